@@ -1,0 +1,28 @@
+# Entry points: each installs what is missing, configures and builds before it runs.
+BUILD := build
+JOBS := $(shell nproc)
+
+.PHONY: deps configure build play test bench clean
+
+deps:
+	@tools/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# The game is not there yet: for now this solves the hardest 6 x 6 puzzle known and shows
+# every position of its 51-move solution.
+play: build
+	@$(BUILD)/tools/makijam-solve 'BCDDE.BCF.EGB.FAAGHHHI.G..JIKKLLJMM.'
+
+test: build
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: build
+	@$(BUILD)/bench/solver_bench --benchmark_color=false
+
+clean:
+	@rm -rf $(BUILD)

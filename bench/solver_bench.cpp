@@ -1,0 +1,135 @@
+// Solver speed and memory: the record positions, whole clusters, and the plain reference search.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+
+#include "core/puzzle.h"
+#include "support/positions.h"
+#include "support/reference_solver.h"
+
+namespace {
+
+// Published times of the fastest public solvers on the same positions, on machines of this
+// kind: a bitboard search in Go and the same author's C++ solver (milliseconds).
+struct PublicFigure {
+    const char* name;
+    double goMs;
+    double cppMs;
+};
+const PublicFigure kPublic[] = {{"record51", 24.0, 13.0}, {"hard48", 250.0, 177.0}};
+
+// Unsolvable boards explored to exhaustion: the cost of a whole cluster per position.
+std::vector<Board> ClusterBoards() {
+    std::vector<std::pair<std::size_t, Board>> found;
+    std::mt19937 rng(7);
+    for (int i = 0; i < 20000; ++i) {
+        Board board = RandomBoard(rng, 8 + i % 6);
+        Puzzle::Search search(board);
+        if (search.Run() != Puzzle::Search::State::Unsolvable || search.Expanded() < 2000) continue;
+        found.emplace_back(search.Expanded(), board);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A spread of sizes up to about 40,000 positions.
+    std::vector<Board> picked;
+    for (std::size_t want : {2000u, 5000u, 10000u, 20000u, 40000u}) {
+        auto it = std::lower_bound(found.begin(), found.end(), want,
+                                   [](const auto& entry, std::size_t w) { return entry.first < w; });
+        if (it == found.end()) it = std::prev(found.end());
+        if (picked.empty() || picked.back().ID != it->second.ID) picked.push_back(it->second);
+    }
+    return picked;
+}
+
+void Solve(benchmark::State& state, const Board& board) {
+    std::size_t expanded = 0, peak = 0;
+    for (auto _ : state) {
+        Puzzle::Search search(board);
+        search.Run();
+        auto solution = search.Solution();
+        benchmark::DoNotOptimize(solution);
+        expanded = search.Expanded();
+        peak = search.PeakBytes();
+    }
+    state.counters["expanded"] = static_cast<double>(expanded);
+    state.counters["positions/s"] =
+        benchmark::Counter(static_cast<double>(expanded), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["ns/position"] = benchmark::Counter(
+        static_cast<double>(expanded), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["peak_bytes"] = static_cast<double>(peak);
+}
+
+void Reference(benchmark::State& state, const Board& board) {
+    for (auto _ : state) {
+        auto solution = ReferenceFindSolutionBFS(board);
+        benchmark::DoNotOptimize(solution);
+    }
+}
+
+// Keeps the median time of every benchmark for the closing comparison.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> medianMs;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.aggregate_name == "median" || (run.repetitions <= 1 && run.aggregate_name.empty()))
+                medianMs[run.run_name.function_name + "/" + run.run_name.args] =
+                    run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMicrosecond ? 1e-3 : 1e-6);
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    for (const NamedPosition& p : RecordPositions()) {
+        const Board board = BoardFromGrid(p.grid);
+        benchmark::RegisterBenchmark(("solve/" + std::string(p.name)).c_str(), Solve, board)
+            ->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("reference/" + std::string(p.name)).c_str(), Reference, board)
+            ->Repetitions(3)->ReportAggregatesOnly(true)->Iterations(1)->Unit(benchmark::kMillisecond);
+    }
+    int n = 0;
+    for (const Board& board : ClusterBoards())
+        benchmark::RegisterBenchmark(("cluster/" + std::to_string(++n)).c_str(), Solve, board)
+            ->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    auto median = [&reporter](const std::string& name) {
+        for (const auto& [key, ms] : reporter.medianMs)
+            if (key.rfind(name, 0) == 0) return ms;
+        return std::nan("");
+    };
+    std::printf("\nsummary (median of repeated runs, one core)\n");
+    std::printf("%-10s %5s %12s %14s %10s\n", "position", "moves", "ours (ms)", "reference (ms)", "speed-up");
+    for (const NamedPosition& p : RecordPositions()) {
+        const double ours = median("solve/" + std::string(p.name)), ref = median("reference/" + std::string(p.name));
+        std::printf("%-10s %5d %12.3f %14.1f %9.0fx\n", p.name, p.moves, ours, ref, ref / ours);
+    }
+    double logSum = 0;
+    int count = 0;
+    std::printf("\nagainst the published public solvers\n");
+    for (const PublicFigure& f : kPublic) {
+        const double ours = median("solve/" + std::string(f.name));
+        const double best = std::min(f.goMs, f.cppMs);
+        std::printf("%-10s ours %.3f ms, Go %.0f ms, C++ %.0f ms: %.1fx faster than the faster\n", f.name, ours,
+                    f.goMs, f.cppMs, best / ours);
+        logSum += std::log(best / ours);
+        ++count;
+    }
+    std::printf("geometric mean: %.1fx\n", std::exp(logSum / count));
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("process peak resident memory: %.1f MiB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    return 0;
+}

@@ -1,0 +1,124 @@
+// The shortest-solution search: breadth-first over positions, one move = one block slid any distance.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stack>
+#include <vector>
+
+#include "core/board.h"
+
+// One node of the breadth-first search in its plain form: a position, how many moves it lies
+// from the start, and the node it was reached from.
+struct BoardMove {
+    ::Board Board;
+    int MoveCount = 0;
+    std::shared_ptr<const BoardMove> PreviousMove;
+};
+
+// A shortest solution: MoveCount moves, and Moves with the start position on top and the
+// goal (the player block gone, at column 5) at the bottom: MoveCount + 1 boards in all.
+struct BoardSolution {
+    int MoveCount = 0;
+    std::stack<Board, std::vector<Board>> Moves;
+
+    // The positions start first: index k is the position after k moves.
+    std::vector<Board> Sequence() const;
+};
+
+class Puzzle {
+public:
+    class Search;
+
+    // Runs the whole search; none when the player block can never leave.
+    static std::optional<BoardSolution> FindSolutionBFS(const Board& initial);
+};
+
+// The breadth-first search as an object that expands nodes while its caller lets it, so a
+// frame loop can spread it over frames, resume it, or drop it.
+//
+// It returns exactly the solution of the plain search over Board IDs: the same successor
+// order as Board::GetLegalMoves, the same visited rule (the start position is not marked
+// visited), the same first goal. What differs is the representation:
+//
+// - A position is one 64-bit key holding, for each sliding block in array order, its
+//   coordinate along its axis in 3 bits. A sliding block never leaves its row (horizontal)
+//   or column (vertical), and blocks of one line can never pass each other, so from one
+//   start the key and the set of block placements determine each other: the key is an exact
+//   encoding of the Board ID. With at most 18 sliding blocks on 36 cells it fits in 54 bits.
+// - Each node also keeps the occupied cells as two 8 x 8 bitboards, rows by row and columns
+//   by column, so a block's free run in each direction is one shift and one bit scan.
+// - Visited keys live in an open-addressing hash set; nodes sit in one array that is also
+//   the queue. Memory grows with the cluster, about 40 bytes a position, and no string or
+//   board is built until the solution is.
+// - The first goal generated is the first goal the plain search would take from its queue,
+//   so the search stops as soon as it generates one.
+class Puzzle::Search {
+public:
+    enum class State { Running, Solved, Unsolvable };
+
+    // Throws std::invalid_argument when the board cannot be searched: a block outside the
+    // grid or overlapping another, a sliding block shorter than 2, or block 0 not a
+    // horizontal sliding block.
+    explicit Search(const Board& initial);
+
+    // Expands nodes one at a time, asking keepGoing() after each; stops when it answers
+    // false or the search has ended. Returns the state reached.
+    template <class KeepGoing>
+    State Advance(KeepGoing&& keepGoing) {
+        while (state_ == State::Running) {
+            ExpandNext();
+            if (state_ != State::Running || !keepGoing()) break;
+        }
+        return state_;
+    }
+    State Run() {
+        return Advance([] { return true; });
+    }
+
+    State GetState() const { return state_; }
+    // The solution once Solved, none otherwise.
+    std::optional<BoardSolution> Solution() const;
+
+    std::size_t Expanded() const { return head_; }
+    std::size_t Generated() const { return nodes_.size(); }
+    std::size_t PeakBytes() const { return peakBytes_; }
+
+private:
+    struct Node {
+        std::uint64_t key;
+        std::uint64_t rows;     // occupied cells, bit row * 8 + col
+        std::uint64_t columns;  // occupied cells, bit col * 8 + row
+        std::uint32_t parent;
+        std::uint32_t moved;  // index in the board of the block moved to get here
+    };
+    struct Slider {
+        int index;  // in the board's block array
+        int shift;  // of its coordinate in the key
+        int line;   // its row (horizontal) or column (vertical)
+        int length;
+        bool horizontal;
+        std::uint64_t edge;  // cells beyond the range it may use, as a line mask
+        std::uint64_t rowsMask[8];
+        std::uint64_t columnsMask[8];
+    };
+
+    void ExpandNext();
+    std::size_t SlotOf(std::uint64_t key) const;
+    bool Insert(std::uint64_t key, std::size_t slot);  // false when already visited
+    void Grow();
+    void NotePeak(std::size_t transientBytes = 0);
+
+    Board initial_;
+    std::vector<Slider> sliders_;
+    std::vector<Node> nodes_;
+    std::size_t head_ = 0;
+    std::vector<std::uint64_t> slots_;
+    std::size_t used_ = 0;
+    int slotShift_ = 0;
+    std::size_t peakBytes_ = 0;
+    std::optional<std::uint32_t> goal_;
+    State state_ = State::Running;
+};

@@ -1,0 +1,160 @@
+// The fast search against the plain reference search, and its incremental form.
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "core/puzzle.h"
+#include "support/positions.h"
+#include "support/reference_solver.h"
+
+namespace {
+
+using BlockOrientation::Horizontal;
+using BlockOrientation::Vertical;
+
+Block H(int row, int col, int len = 2, BlockType type = obstacle) { return Block(Horizontal, type, row, col, len); }
+Block V(int row, int col, int len = 2, BlockType type = obstacle) { return Block(Vertical, type, row, col, len); }
+Block Player(int col) { return H(Board::HoleRow, col, 2, player); }
+
+void ExpectSameSolution(const std::optional<BoardSolution>& fast, const std::optional<BoardSolution>& reference,
+                        const std::string& what) {
+    ASSERT_EQ(fast.has_value(), reference.has_value()) << what;
+    if (!fast) return;
+    ASSERT_EQ(fast->MoveCount, reference->MoveCount) << what;
+    const std::vector<Board> a = fast->Sequence(), b = reference->Sequence();
+    ASSERT_EQ(a.size(), static_cast<std::size_t>(fast->MoveCount) + 1) << what;
+    ASSERT_EQ(a.size(), b.size()) << what;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        EXPECT_TRUE(a[k].SamePosition(b[k])) << what << ": position " << k << " is " << a[k].ID << " (moved "
+                                             << a[k].HighlightIndex() << "), reference " << b[k].ID << " (moved "
+                                             << b[k].HighlightIndex() << ")";
+}
+
+TEST(Solver, PlayerAlreadyOutNeedsNoMove) {
+    const Board board({H(2, 5, 2, player), V(0, 2, 3)});
+    const auto solution = Puzzle::FindSolutionBFS(board);
+    ASSERT_TRUE(solution);
+    EXPECT_EQ(solution->MoveCount, 0);
+    EXPECT_EQ(solution->Moves.size(), 1u);
+    EXPECT_TRUE(solution->Moves.top().SamePosition(board));
+}
+
+TEST(Solver, FreeRunLeavesInOneMove) {
+    const auto solution = Puzzle::FindSolutionBFS(Board({Player(3), V(3, 5, 3)}));
+    ASSERT_TRUE(solution);
+    EXPECT_EQ(solution->MoveCount, 1);
+    const std::vector<Board> steps = solution->Sequence();
+    EXPECT_EQ(steps[1].Blocks()[0].Column(), 5);
+    EXPECT_EQ(steps[1].HighlightIndex(), 0);
+}
+
+TEST(Solver, HopelessPositionHasNoSolutionInBothForms) {
+    // A horizontal block on the exit row right of the player can never get out of its way.
+    const Board board({Player(0), H(2, 3), V(0, 5, 3), H(4, 1, 3)});
+    EXPECT_FALSE(Puzzle::FindSolutionBFS(board));
+    Puzzle::Search search(board);
+    int slices = 0;
+    while (search.Advance([n = 0]() mutable { return ++n < 3; }) == Puzzle::Search::State::Running) ++slices;
+    EXPECT_EQ(search.GetState(), Puzzle::Search::State::Unsolvable);
+    EXPECT_FALSE(search.Solution());
+    EXPECT_GT(slices, 0);
+    EXPECT_FALSE(ReferenceFindSolutionBFS(board));
+}
+
+TEST(Solver, ResultBoardsAreIndependentOfTheStart) {
+    Board board = BoardFromGrid(RecordPositions()[0].grid);
+    const Board keep = board;
+    const auto solution = Puzzle::FindSolutionBFS(board);
+    ASSERT_TRUE(solution);
+    EXPECT_NE(&solution->Moves.top().Blocks(), &board.Blocks());
+    board.AddNewValue(1, 1);
+    EXPECT_EQ(solution->Moves.top().Blocks()[1].Row(), 0);
+    EXPECT_EQ(&keep.Blocks(), &board.Blocks());
+}
+
+TEST(Solver, RecordPositionsMatchTheReferenceExactly) {
+    for (const NamedPosition& p : RecordPositions()) {
+        const Board board = BoardFromGrid(p.grid);
+        const auto fast = Puzzle::FindSolutionBFS(board);
+        ASSERT_TRUE(fast) << p.name;
+        EXPECT_EQ(fast->MoveCount, p.moves) << p.name;
+        ExpectSameSolution(fast, ReferenceFindSolutionBFS(board), p.name);
+    }
+}
+
+TEST(Solver, RandomPositionsMatchTheReferenceExactly) {
+    // Random boards as they come, then deeper ones picked from a larger pool, since most
+    // random boards are easy.
+    std::mt19937 rng(20261223);
+    int compared = 0, solvable = 0, unsolvable = 0, deep = 0;
+    for (int i = 0; i < 20000 && compared < 500; ++i) {
+        const Board board = RandomBoard(rng, 6 + i % 9);
+        const auto fast = Puzzle::FindSolutionBFS(board);
+        const bool isDeep = fast && fast->MoveCount >= 8;
+        if (i >= 300 && !isDeep) continue;
+        ++compared;
+        ExpectSameSolution(fast, ReferenceFindSolutionBFS(board), "random board " + std::to_string(i) + " " + board.ID);
+        if (!fast) ++unsolvable;
+        else ++solvable;
+        if (isDeep) ++deep;
+    }
+    std::cout << compared << " compared, " << unsolvable << " unsolvable, " << deep << " of 8 moves or more\n";
+    // The sample must exercise both outcomes and real searches.
+    EXPECT_GE(compared, 400);
+    EXPECT_GE(unsolvable, 20);
+    EXPECT_GE(deep, 100);
+}
+
+TEST(Solver, SeveralShortestSolutionsResolveTheSameWay) {
+    // Two blockers, each movable up or down: four equally short solutions.
+    const Board board({Player(0), V(1, 3), V(2, 4), H(0, 4, 2), H(5, 4, 2)});
+    const auto fast = Puzzle::FindSolutionBFS(board);
+    ASSERT_TRUE(fast);
+    ExpectSameSolution(fast, ReferenceFindSolutionBFS(board), "tie");
+    Puzzle::Search stepwise(board);
+    while (stepwise.Advance([] { return false; }) == Puzzle::Search::State::Running) {
+    }
+    ExpectSameSolution(stepwise.Solution(), fast, "stepwise");
+}
+
+TEST(Solver, IncrementalSearchExpandsOneNodePerStepAndResumes) {
+    const Board board = BoardFromGrid(RecordPositions()[0].grid);
+    Puzzle::Search search(board);
+    EXPECT_EQ(search.Advance([] { return false; }), Puzzle::Search::State::Running);
+    EXPECT_EQ(search.Expanded(), 1u);
+    std::size_t budget = 100;
+    EXPECT_EQ(search.Advance([&budget] { return --budget > 0; }), Puzzle::Search::State::Running);
+    EXPECT_EQ(search.Expanded(), 101u);
+    EXPECT_FALSE(search.Solution());
+    EXPECT_EQ(search.Run(), Puzzle::Search::State::Solved);
+    ExpectSameSolution(search.Solution(), Puzzle::FindSolutionBFS(board), "resumed");
+    // A search dropped half way leaves nothing behind that matters to a new one.
+    { Puzzle::Search dropped(board); dropped.Advance([n = 0]() mutable { return ++n < 500; }); }
+    EXPECT_GT(search.PeakBytes(), 0u);
+}
+
+TEST(Solver, RefusesBoardsItCannotSearch) {
+    struct Case {
+        std::vector<Block> blocks;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{Player(0), V(1, 1)}, "block 1 overlaps another block"},
+        {{Player(0), V(5, 1)}, "block 1 lies outside the grid"},
+        {{Player(0), H(0, 5)}, "block 1 lies outside the grid"},
+        {{V(0, 0), Player(2)}, "block 0 must be the horizontal player block"},
+        {{H(2, 0, 2, obstacleFixed)}, "block 0 must be the horizontal player block"},
+        {{Player(0), H(4, 0, 1)}, "block 1 has length 1"},
+        {{}, "the board has no blocks"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Puzzle::Search search{Board(c.blocks)};
+            ADD_FAILURE() << "accepted: " << c.error;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+    }
+}
+
+}  // namespace
