@@ -8,11 +8,45 @@
 
 namespace {
 
-constexpr std::uint64_t kEmpty = ~std::uint64_t{0};  // never a key: keys use at most 54 bits
+constexpr std::uint64_t kEmpty = ~std::uint64_t{0};  // never a slot's value: bit 63 stays clear
+constexpr int kSlotBits = 63;
+constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15ull;  // Fibonacci hashing
 constexpr std::size_t kFirstSlots = 1024;
 constexpr std::size_t kFirstNodes = 1024;
-// Each sliding block has at most five other places along its axis; at most 18 slide.
-constexpr int kMaxSuccessors = 18 * 5;
+constexpr int kMaxSliders = 18;  // sliding blocks of two cells or more on 36 cells
+
+// The free run of a block of a given length at coordinate p on a line whose occupied cells
+// are the byte's bits (its own cells included): [lo, hi] packed as lo | hi << 3. Cells 6
+// and 7 are beyond the edge; the player block alone may use cell 6, but not from a place
+// where it already touches the edge.
+struct RunTable {
+    std::uint8_t runs[8][256];
+};
+
+RunTable MakeRunTable(int length, bool player) {
+    RunTable table{};
+    const unsigned edge = player ? 0x80 : 0xC0;
+    for (int p = 0; p + length <= 8; ++p) {
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            const unsigned line = byte | edge;
+            int hi = p + std::countr_zero(line >> (p + length));
+            if (player && p + length == Board::Width) hi = p;
+            const int lo = std::bit_width(line & ((1u << p) - 1));
+            table.runs[p][byte] = static_cast<std::uint8_t>(lo | hi << 3);
+        }
+    }
+    return table;
+}
+
+const std::uint8_t* RunsFor(int length, bool player) {
+    static const RunTable tables[2][Board::Width + 1] = {
+        {MakeRunTable(1, false), MakeRunTable(1, false), MakeRunTable(2, false), MakeRunTable(3, false),
+         MakeRunTable(4, false), MakeRunTable(5, false), MakeRunTable(6, false)},
+        {MakeRunTable(1, true), MakeRunTable(1, true), MakeRunTable(2, true), MakeRunTable(3, true),
+         MakeRunTable(4, true), MakeRunTable(5, true), MakeRunTable(6, true)},
+    };
+    return &tables[player][length].runs[0][0];
+}
 
 std::uint64_t CellBit(int row, int col) { return std::uint64_t{1} << (row * 8 + col); }
 
@@ -64,15 +98,15 @@ Puzzle::Search::Search(const Board& initial) : initial_(initial) {
         if (root.rows & cells) Refuse(i, "overlaps another block");
         root.rows |= cells;
         root.columns |= Cells(b, along, false);
+        sliderOf_.push_back(sliding ? static_cast<int>(sliders_.size()) : -1);
         if (!sliding) continue;
 
         Slider s{};
         s.index = static_cast<int>(i);
         s.shift = 3 * static_cast<int>(sliders_.size());
-        s.line = across;
-        s.length = b.Length();
+        s.lineShift = 8 * across;
         s.horizontal = b.IsHorizontal();
-        s.edge = i == 0 ? 0x80 : 0xC0;
+        s.runs = RunsFor(b.Length(), i == 0);
         for (int v = 0; v <= limit; ++v) {
             s.rowsMask[v] = Cells(b, v, true);
             s.columnsMask[v] = Cells(b, v, false);
@@ -81,10 +115,19 @@ Puzzle::Search::Search(const Board& initial) : initial_(initial) {
         sliders_.push_back(s);
     }
 
+    // Run marks go in the bits above the key, one per sliding block but the player's, as
+    // many as fit; a block without one simply has its places looked up every time.
+    const int keyBits = 3 * static_cast<int>(sliders_.size());
+    keyMask_ = (std::uint64_t{1} << keyBits) - 1;
+    for (std::size_t k = 1; k < sliders_.size() && keyBits + static_cast<int>(k) <= kSlotBits; ++k)
+        sliders_[k].runMark = std::uint64_t{1} << (keyBits + k - 1);
+
     nodes_.reserve(kFirstNodes);
     nodes_.push_back(root);
     slots_.assign(kFirstSlots, kEmpty);
     slotShift_ = 64 - std::countr_zero(kFirstSlots);
+    slots_[(root.key * kHashFactor) >> slotShift_] = root.key;
+    used_ = 1;
     NotePeak();
     if (blocks[0].Column() >= Board::GetClearCol()) {
         goal_ = 0;
@@ -93,84 +136,87 @@ Puzzle::Search::Search(const Board& initial) : initial_(initial) {
 }
 
 void Puzzle::Search::ExpandNext() {
+    // One expansion adds at most kMaxSliders * 5 keys: grow first, so that the slot array
+    // stays where it is while the expansion runs.
+    if ((used_ + kMaxSliders * 5) * 2 > slots_.size()) Grow();
+    std::uint64_t* const slots = slots_.data();
+    const std::size_t mask = slots_.size() - 1;
+    const int hashShift = slotShift_;
+    const std::uint64_t keyMask = keyMask_;
+    // The slot holding key, or the empty slot where it goes.
+    auto probe = [=](std::uint64_t key) {
+        std::size_t i = static_cast<std::size_t>((key * kHashFactor) >> hashShift);
+        while (slots[i] != kEmpty && (slots[i] & keyMask) != key) i = (i + 1) & mask;
+        return i;
+    };
+
     const Node current = nodes_[head_];
     const auto parent = static_cast<std::uint32_t>(head_++);
-
-    // First every successor in order, then their slots prefetched together, then the probes:
-    // the slot loads miss the cache and overlap instead of queueing one after another.
-    struct Candidate {
-        std::uint64_t key;
-        std::size_t slot;
-        const Slider* slider;
-        int p, q;
-    };
-    Candidate candidates[kMaxSuccessors];
-    int count = 0;
-    auto add = [&](const Slider& s, int p, int q) {
-        const std::uint64_t key = current.key - (static_cast<std::uint64_t>(p) << s.shift) +
-                                  (static_cast<std::uint64_t>(q) << s.shift);
-        candidates[count++] = Candidate{key, 0, &s, p, q};
-    };
-    for (const Slider& s : sliders_) {
+    const std::uint64_t boards[2] = {current.columns, current.rows};
+    // First, without branching, the free run of every block and which ones can move at all;
+    // whether a block is boxed in is a coin toss the branch predictor loses.
+    const int count = static_cast<int>(sliders_.size());
+    unsigned runs[kMaxSliders];
+    std::uint32_t movable = 0;
+    for (int k = 0; k < count; ++k) {
+        const Slider& s = sliders_[k];
         const int p = static_cast<int>((current.key >> s.shift) & 7);
-        const std::uint64_t board = s.horizontal ? current.rows : current.columns;
-        const auto line = static_cast<unsigned>(((board >> (8 * s.line)) & 0xFF) | s.edge);
-        const int end = p + s.length;
-        // Free cells beyond each end of the block, up to the first occupied cell or the edge.
-        int forward = std::countr_zero(line >> end);
-        const int backward = p - std::bit_width(line & ((1u << p) - 1));
-        if (s.horizontal) {
-            // A horizontal block touching the right edge does not move right, not even the
-            // player block, which could otherwise step one cell past it.
-            if (end == Board::Width) forward = 0;
-            for (int d = forward; d >= 1; --d) add(s, p, p + d);
-            for (int d = backward; d >= 1; --d) add(s, p, p - d);
-        } else {
-            for (int d = backward; d >= 1; --d) add(s, p, p - d);
-            for (int d = forward; d >= 1; --d) add(s, p, p + d);
-        }
+        runs[k] = s.runs[p * 256 + ((boards[s.horizontal] >> s.lineShift) & 0xFF)] | p << 6;
+        movable |= static_cast<std::uint32_t>((runs[k] & 7) != ((runs[k] >> 3) & 7)) << k;
     }
+    // The block that moved to get here: its run was expanded with the parent.
+    if (parent != 0 && sliders_[sliderOf_[current.moved]].runMark)
+        movable &= ~(std::uint32_t{1} << sliderOf_[current.moved]);
+    for (; movable; movable &= movable - 1) {
+        const int k = std::countr_zero(movable);
+        const Slider& s = sliders_[k];
+        const int lo = static_cast<int>(runs[k] & 7), hi = static_cast<int>((runs[k] >> 3) & 7);
+        const int p = static_cast<int>(runs[k] >> 6);
 
-    if ((used_ + count) * 2 > slots_.size()) Grow();
-    for (int k = 0; k < count; ++k) {
-        candidates[k].slot = SlotOf(candidates[k].key);
-        __builtin_prefetch(&slots_[candidates[k].slot]);
-    }
-    for (int k = 0; k < count; ++k) {
-        const Candidate& c = candidates[k];
-        if (!Insert(c.key, c.slot)) continue;
-        const Slider& s = *c.slider;
-        if (nodes_.size() == nodes_.capacity()) {
-            const std::size_t oldBytes = nodes_.capacity() * sizeof(Node);
-            nodes_.reserve(nodes_.capacity() * 2);
-            NotePeak(oldBytes);  // both buffers live while the nodes move
+        // A run is marked on its first place, the block at lo.
+        const std::uint64_t base = current.key - (static_cast<std::uint64_t>(p) << s.shift);
+        const std::uint64_t first = base + (static_cast<std::uint64_t>(lo) << s.shift);
+        if (s.runMark) {
+            const std::uint64_t entry = slots[probe(first)];
+            if (entry != kEmpty && (entry & s.runMark)) continue;  // every place already visited
         }
-        nodes_.push_back(Node{c.key, current.rows ^ s.rowsMask[c.p] ^ s.rowsMask[c.q],
-                              current.columns ^ s.columnsMask[c.p] ^ s.columnsMask[c.q], parent,
-                              static_cast<std::uint32_t>(s.index)});
-        if (s.index == 0 && c.q >= Board::GetClearCol()) {
-            goal_ = static_cast<std::uint32_t>(nodes_.size() - 1);
-            state_ = State::Solved;
-            return;
+        auto visit = [&](int q) {
+            const std::uint64_t key = base + (static_cast<std::uint64_t>(q) << s.shift);
+            const std::size_t i = probe(key);
+            if (slots[i] != kEmpty) return false;
+            slots[i] = key;
+            ++used_;
+            return Enqueue(current, parent, s, p, q, key);
+        };
+        // Horizontal blocks go right then left, vertical ones up then down, farthest first.
+        if (s.horizontal) {
+            for (int q = hi; q > p; --q)
+                if (visit(q)) return;
+            for (int q = lo; q < p; ++q)
+                if (visit(q)) return;
+        } else {
+            for (int q = lo; q < p; ++q)
+                if (visit(q)) return;
+            for (int q = hi; q > p; --q)
+                if (visit(q)) return;
         }
+        if (s.runMark) slots[probe(first)] |= s.runMark;
     }
     if (head_ == nodes_.size()) state_ = State::Unsolvable;
 }
 
-std::size_t Puzzle::Search::SlotOf(std::uint64_t key) const {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> slotShift_);
-}
-
-bool Puzzle::Search::Insert(std::uint64_t key, std::size_t slot) {
-    const std::size_t mask = slots_.size() - 1;
-    for (;; slot = (slot + 1) & mask) {
-        if (slots_[slot] == key) return false;
-        if (slots_[slot] == kEmpty) {
-            slots_[slot] = key;
-            ++used_;
-            return true;
-        }
+bool Puzzle::Search::Enqueue(const Node& from, std::uint32_t parent, const Slider& s, int p, int q, std::uint64_t key) {
+    if (nodes_.size() == nodes_.capacity()) {
+        const std::size_t oldBytes = nodes_.capacity() * sizeof(Node);
+        nodes_.reserve(nodes_.capacity() * 2);
+        NotePeak(oldBytes);  // both buffers live while the nodes move
     }
+    nodes_.push_back(Node{key, from.rows ^ s.rowsMask[p] ^ s.rowsMask[q], from.columns ^ s.columnsMask[p] ^ s.columnsMask[q],
+                          parent, static_cast<std::uint32_t>(s.index)});
+    if (s.index != 0 || q < Board::GetClearCol()) return false;
+    goal_ = static_cast<std::uint32_t>(nodes_.size() - 1);
+    state_ = State::Solved;
+    return true;
 }
 
 void Puzzle::Search::Grow() {
@@ -179,11 +225,11 @@ void Puzzle::Search::Grow() {
     --slotShift_;
     NotePeak(old.size() * sizeof(std::uint64_t));  // both tables live while the keys move
     const std::size_t mask = slots_.size() - 1;
-    for (std::uint64_t key : old) {
-        if (key == kEmpty) continue;
-        std::size_t i = SlotOf(key);
+    for (std::uint64_t entry : old) {
+        if (entry == kEmpty) continue;
+        std::size_t i = static_cast<std::size_t>(((entry & keyMask_) * kHashFactor) >> slotShift_);
         while (slots_[i] != kEmpty) i = (i + 1) & mask;
-        slots_[i] = key;
+        slots_[i] = entry;
     }
 }
 

@@ -40,18 +40,27 @@ public:
 // frame loop can spread it over frames, resume it, or drop it.
 //
 // It returns exactly the solution of the plain search over Board IDs: the same successor
-// order as Board::GetLegalMoves, the same visited rule (the start position is not marked
-// visited), the same first goal. What differs is the representation:
+// order as Board::GetLegalMoves, the same visited rule, the same first goal. What differs is
+// the representation and the work skipped:
 //
 // - A position is one 64-bit key holding, for each sliding block in array order, its
 //   coordinate along its axis in 3 bits. A sliding block never leaves its row (horizontal)
 //   or column (vertical), and blocks of one line can never pass each other, so from one
 //   start the key and the set of block placements determine each other: the key is an exact
 //   encoding of the Board ID. With at most 18 sliding blocks on 36 cells it fits in 54 bits.
-// - Each node also keeps the occupied cells as two 8 x 8 bitboards, rows by row and columns
-//   by column, so a block's free run in each direction is one shift and one bit scan.
+// - Each node also keeps the occupied cells as two 8 x 8 bitboards, row-major and
+//   column-major, so the free run around a block is one table look-up on its line's byte.
+// - The positions that differ only in where one block stands within its free run (a "run")
+//   are all one move apart. Once one of them has been expanded, every other one has been
+//   generated, so expanding another needs no look-up for that block at all. The search marks
+//   each run when it first expands it (a tagged key in the same hash set) and skips runs
+//   already marked; that removes most of the look-ups. The player block's run is never
+//   skipped: from column 4 it may not step out, so its run is not symmetric. The one
+//   position this skips that the plain search would queue again is the start itself (the
+//   plain search never marks it visited); expanding it again yields nothing new, so the
+//   solution is the same.
 // - Visited keys live in an open-addressing hash set; nodes sit in one array that is also
-//   the queue. Memory grows with the cluster, about 40 bytes a position, and no string or
+//   the queue. Memory grows with the cluster, 50 to 80 bytes a position, and no string or
 //   board is built until the solution is.
 // - The first goal generated is the first goal the plain search would take from its queue,
 //   so the search stops as soon as it generates one.
@@ -95,27 +104,29 @@ private:
         std::uint32_t moved;  // index in the board of the block moved to get here
     };
     struct Slider {
-        int index;  // in the board's block array
-        int shift;  // of its coordinate in the key
-        int line;   // its row (horizontal) or column (vertical)
-        int length;
-        bool horizontal;
-        std::uint64_t edge;  // cells beyond the range it may use, as a line mask
+        int index;        // in the board's block array
+        int shift;        // of its coordinate in the key
+        int lineShift;    // of its line's byte in its bitboard
+        bool horizontal;  // horizontal blocks read the row-major bitboard
+        const std::uint8_t* runs;  // free run [lo, hi] for [coordinate][line byte]
+        std::uint64_t runMark;     // the bit marking its runs expanded; 0 when it has none
         std::uint64_t rowsMask[8];
         std::uint64_t columnsMask[8];
     };
 
     void ExpandNext();
-    std::size_t SlotOf(std::uint64_t key) const;
-    bool Insert(std::uint64_t key, std::size_t slot);  // false when already visited
+    // Appends the node reached from `from` by moving s from p to q; true when it is the goal.
+    bool Enqueue(const Node& from, std::uint32_t parent, const Slider& s, int p, int q, std::uint64_t key);
     void Grow();
     void NotePeak(std::size_t transientBytes = 0);
 
     Board initial_;
     std::vector<Slider> sliders_;
+    std::vector<int> sliderOf_;  // board index -> slider number, -1 for fixed blocks
     std::vector<Node> nodes_;
     std::size_t head_ = 0;
-    std::vector<std::uint64_t> slots_;
+    std::vector<std::uint64_t> slots_;  // key | run marks, or empty
+    std::uint64_t keyMask_ = 0;
     std::size_t used_ = 0;
     int slotShift_ = 0;
     std::size_t peakBytes_ = 0;

@@ -105,6 +105,26 @@ TEST(Solver, RandomPositionsMatchTheReferenceExactly) {
     EXPECT_GE(deep, 100);
 }
 
+TEST(Solver, UnusualStartsMatchTheReferenceExactly) {
+    std::mt19937 rng(5);
+    // Crowded boards have more sliding blocks than the search has run marks for.
+    int crowded = 0;
+    for (int i = 0; i < 40; ++i) {
+        const Board board = CrowdedBoard(rng, 1 + i % 3);
+        crowded += board.Blocks().size() >= 17;
+        ExpectSameSolution(Puzzle::FindSolutionBFS(board), ReferenceFindSolutionBFS(board), "crowded " + board.ID);
+    }
+    EXPECT_GE(crowded, 10);
+    // A start that is itself a successor carries the index of the block moved to reach it.
+    for (const NamedPosition& p : RecordPositions()) {
+        for (const Board& next : BoardFromGrid(p.grid).GetLegalMoves()) {
+            ASSERT_GE(next.HighlightIndex(), 0);
+            ExpectSameSolution(Puzzle::FindSolutionBFS(next), ReferenceFindSolutionBFS(next),
+                               std::string(p.name) + " successor " + next.ID);
+        }
+    }
+}
+
 TEST(Solver, SeveralShortestSolutionsResolveTheSameWay) {
     // Two blockers, each movable up or down: four equally short solutions.
     const Board board({Player(0), V(1, 3), V(2, 4), H(0, 4, 2), H(5, 4, 2)});

@@ -1,6 +1,7 @@
 // Positions for tests and benchmarks: the public record positions and seeded random boards.
 #pragma once
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -45,4 +46,32 @@ inline Board RandomBoard(std::mt19937& rng, int wantedBlocks) {
         if (Board::Check(blocks, b)) blocks.push_back(b);
     }
     return Board(std::move(blocks));
+}
+
+// A crowded board: the grid tiled with two-cell blocks, each 2 x 2 square as two
+// horizontal or two vertical ones, then `removed` blocks taken out and the rest shuffled by
+// random moves. With one taken out, 17 blocks slide over two free cells.
+inline Board CrowdedBoard(std::mt19937& rng, int removed) {
+    std::uniform_int_distribution<int> coin(0, 1);
+    std::vector<Block> blocks{Block(BlockOrientation::Horizontal, player, Board::HoleRow, 0, 2)};
+    for (int row = 0; row < 6; row += 2)
+        for (int col = 0; col < 6; col += 2) {
+            const bool playerSquare = row == 2 && col == 0;
+            if (playerSquare || coin(rng)) {
+                if (!playerSquare) blocks.emplace_back(BlockOrientation::Horizontal, obstacle, row, col, 2);
+                blocks.emplace_back(BlockOrientation::Horizontal, obstacle, row + 1, col, 2);
+            } else {
+                blocks.emplace_back(BlockOrientation::Vertical, obstacle, row, col, 2);
+                blocks.emplace_back(BlockOrientation::Vertical, obstacle, row, col + 1, 2);
+            }
+        }
+    for (int k = 0; k < removed; ++k)
+        blocks.erase(blocks.begin() + std::uniform_int_distribution<int>(1, static_cast<int>(blocks.size()) - 1)(rng));
+    Board board(std::move(blocks));
+    for (int k = 0; k < 60; ++k) {
+        const std::vector<Board> next = board.GetLegalMoves();
+        if (next.empty()) break;
+        board = next[std::uniform_int_distribution<std::size_t>(0, next.size() - 1)(rng)];
+    }
+    return Board(board.Blocks());
 }
