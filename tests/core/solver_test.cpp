@@ -115,7 +115,13 @@ TEST(Solver, UnusualStartsMatchTheReferenceExactly) {
         ExpectSameSolution(Puzzle::FindSolutionBFS(board), ReferenceFindSolutionBFS(board), "crowded " + board.ID);
     }
     EXPECT_GE(crowded, 10);
-    // A start that is itself a successor carries the index of the block moved to reach it.
+    // A start that is itself a successor carries the index of the block moved to reach it;
+    // that block may still be the first to move.
+    const Board blocked(1, {Player(0), V(2, 3)});
+    const auto solution = Puzzle::FindSolutionBFS(blocked);
+    ASSERT_TRUE(solution);
+    EXPECT_EQ(solution->MoveCount, 2);
+    ExpectSameSolution(solution, ReferenceFindSolutionBFS(blocked), "highlighted start");
     for (const NamedPosition& p : RecordPositions()) {
         for (const Board& next : BoardFromGrid(p.grid).GetLegalMoves()) {
             ASSERT_GE(next.HighlightIndex(), 0);
