@@ -2,7 +2,7 @@
 BUILD := build
 JOBS := $(shell nproc)
 
-.PHONY: deps configure build play test bench clean
+.PHONY: deps configure build play test bench fuzz clean
 
 deps:
 	@tools/install-deps.sh
@@ -22,7 +22,12 @@ test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
-	@$(BUILD)/bench/solver_bench --benchmark_color=false
+	@$(BUILD)/bench/solver_bench
+
+# Every outside-input fuzzer for FUZZ_SECONDS (default 60) each.
+fuzz:
+	@tools/install-deps.sh clang libclang-rt-dev
+	@fuzz/run.sh
 
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) build-fuzz

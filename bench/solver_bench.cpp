@@ -75,13 +75,34 @@ void Reference(benchmark::State& state, const Board& board) {
 // Keeps the median time of every benchmark for the closing comparison.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> medianMs;
+    SummaryReporter() : ConsoleReporter(OO_Tabular) {}
+    struct Median {
+        double ms;
+        double expanded;
+        double peakBytes;
+    };
+    std::map<std::string, Median> medians;
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.aggregate_name == "median" || (run.repetitions <= 1 && run.aggregate_name.empty()))
-                medianMs[run.run_name.function_name + "/" + run.run_name.args] =
-                    run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMicrosecond ? 1e-3 : 1e-6);
+        for (const Run& run : runs) {
+            if (run.aggregate_name != "median") continue;
+            auto counter = [&run](const char* name) {
+                const auto it = run.counters.find(name);
+                return it == run.counters.end() ? 0.0 : it->second.value;
+            };
+            medians[run.run_name.function_name] = Median{run.GetAdjustedRealTime() * MillisecondsPer(run.time_unit),
+                                                         counter("expanded"), counter("peak_bytes")};
+        }
         ConsoleReporter::ReportRuns(runs);
+    }
+
+private:
+    static double MillisecondsPer(benchmark::TimeUnit unit) {
+        switch (unit) {
+            case benchmark::kNanosecond: return 1e-6;
+            case benchmark::kMicrosecond: return 1e-3;
+            case benchmark::kMillisecond: return 1.0;
+            default: return 1e3;
+        }
     }
 };
 
@@ -106,21 +127,28 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     auto median = [&reporter](const std::string& name) {
-        for (const auto& [key, ms] : reporter.medianMs)
-            if (key.rfind(name, 0) == 0) return ms;
-        return std::nan("");
+        const auto it = reporter.medians.find(name);
+        return it == reporter.medians.end() ? SummaryReporter::Median{std::nan(""), 0, 0} : it->second;
     };
-    std::printf("\nsummary (median of repeated runs, one core)\n");
-    std::printf("%-10s %5s %12s %14s %10s\n", "position", "moves", "ours (ms)", "reference (ms)", "speed-up");
-    for (const NamedPosition& p : RecordPositions()) {
-        const double ours = median("solve/" + std::string(p.name)), ref = median("reference/" + std::string(p.name));
-        std::printf("%-10s %5d %12.3f %14.1f %9.0fx\n", p.name, p.moves, ours, ref, ref / ours);
-    }
+    std::printf("\nsummary: medians of repeated runs on one core\n");
+    std::printf("%-10s %6s %10s %10s %12s %11s %12s %9s\n", "search", "moves", "expanded", "ours (ms)",
+                "positions/s", "ns/position", "peak bytes", "vs plain");
+    auto row = [&](const std::string& label, const std::string& name, int moves) {
+        const SummaryReporter::Median m = median(name);
+        const double plain = median("reference/" + label).ms;
+        const std::string speedUp = std::isnan(plain) ? "-" : std::to_string(static_cast<int>(plain / m.ms)) + "x";
+        std::printf("%-10s %6s %10.0f %10.3f %11.2fM %11.0f %12.0f %9s\n", label.c_str(),
+                    moves < 0 ? "none" : std::to_string(moves).c_str(), m.expanded, m.ms, m.expanded / m.ms / 1e3,
+                    m.ms * 1e6 / m.expanded, m.peakBytes, speedUp.c_str());
+    };
+    for (const NamedPosition& p : RecordPositions()) row(p.name, "solve/" + std::string(p.name), p.moves);
+    for (int k = 1; k <= n; ++k) row("cluster/" + std::to_string(k), "cluster/" + std::to_string(k), -1);
+
     double logSum = 0;
     int count = 0;
     std::printf("\nagainst the published public solvers\n");
     for (const PublicFigure& f : kPublic) {
-        const double ours = median("solve/" + std::string(f.name));
+        const double ours = median("solve/" + std::string(f.name)).ms;
         const double best = std::min(f.goMs, f.cppMs);
         std::printf("%-10s ours %.3f ms, Go %.0f ms, C++ %.0f ms: %.1fx faster than the faster\n", f.name, ours,
                     f.goMs, f.cppMs, best / ours);
