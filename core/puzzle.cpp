@@ -11,8 +11,8 @@ namespace {
 constexpr std::uint64_t kEmpty = ~std::uint64_t{0};  // never a slot's value: bit 63 stays clear
 constexpr int kSlotBits = 63;
 constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15ull;  // Fibonacci hashing
-constexpr std::size_t kFirstSlots = 1024;
-constexpr std::size_t kFirstNodes = 1024;
+constexpr std::size_t kFirstSlots = 4096;
+constexpr std::size_t kFirstNodes = 2048;
 constexpr int kMaxSliders = 18;  // sliding blocks of two cells or more on 36 cells
 
 // The free run of a block of a given length at coordinate p on a line whose occupied cells
@@ -176,9 +176,12 @@ void Puzzle::Search::ExpandNext() {
         // A run is marked on its first place, the block at lo.
         const std::uint64_t base = current.key - (static_cast<std::uint64_t>(p) << s.shift);
         const std::uint64_t first = base + (static_cast<std::uint64_t>(lo) << s.shift);
+        // The slot array stays put during the expansion, so the first place's slot found
+        // here is where the mark goes later, unless the place is new and inserted below.
+        std::size_t firstSlot = 0;
         if (s.runMark) {
-            const std::uint64_t entry = slots[probe(first)];
-            if (entry != kEmpty && (entry & s.runMark)) continue;  // every place already visited
+            firstSlot = probe(first);
+            if (slots[firstSlot] != kEmpty && (slots[firstSlot] & s.runMark)) continue;  // all visited
         }
         auto visit = [&](int q) {
             const std::uint64_t key = base + (static_cast<std::uint64_t>(q) << s.shift);
@@ -186,6 +189,7 @@ void Puzzle::Search::ExpandNext() {
             if (slots[i] != kEmpty) return false;
             slots[i] = key;
             ++used_;
+            if (q == lo) firstSlot = i;
             return Enqueue(current, parent, s, p, q, key);
         };
         // Horizontal blocks go right then left, vertical ones up then down, farthest first.
@@ -200,7 +204,7 @@ void Puzzle::Search::ExpandNext() {
             for (int q = hi; q > p; --q)
                 if (visit(q)) return;
         }
-        if (s.runMark) slots[probe(first)] |= s.runMark;
+        if (s.runMark) slots[firstSlot] |= s.runMark;
     }
     if (head_ == nodes_.size()) state_ = State::Unsolvable;
 }
