@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("solve/" + std::string(p.name)).c_str(), Solve, board)
             ->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("reference/" + std::string(p.name)).c_str(), Reference, board)
-            ->Repetitions(3)->ReportAggregatesOnly(true)->Iterations(1)->Unit(benchmark::kMillisecond);
+            ->Repetitions(7)->ReportAggregatesOnly(true)->Iterations(1)->Unit(benchmark::kMillisecond);
     }
     int n = 0;
     for (const Board& board : ClusterBoards())

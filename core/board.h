@@ -68,7 +68,7 @@ public:
     Block AddNewValue(int index, int val);
     Block SetExitValue();
 
-    // Same block array contents (placements and types) and highlight; used by tests and tools.
+    // The same blocks in the same order (placements and types), reached by the same block.
     bool SamePosition(const Board& other) const;
 
 private:

@@ -40,8 +40,8 @@ public:
 // frame loop can spread it over frames, resume it, or drop it.
 //
 // It returns exactly the solution of the plain search over Board IDs: the same successor
-// order as Board::GetLegalMoves, the same visited rule, the same first goal. What differs is
-// the representation and the work skipped:
+// order as Board::GetLegalMoves and the same first goal. What differs is the representation
+// and the work skipped:
 //
 // - A position is one 64-bit key holding, for each sliding block in array order, its
 //   coordinate along its axis in 3 bits. A sliding block never leaves its row (horizontal)
@@ -51,16 +51,18 @@ public:
 // - Each node also keeps the occupied cells as two 8 x 8 bitboards, row-major and
 //   column-major, so the free run around a block is one table look-up on its line's byte.
 // - The positions that differ only in where one block stands within its free run (a "run")
-//   are all one move apart. Once one of them has been expanded, every other one has been
-//   generated, so expanding another needs no look-up for that block at all. The search marks
-//   each run when it first expands it (a tagged key in the same hash set) and skips runs
-//   already marked; that removes most of the look-ups. The player block's run is never
-//   skipped: from column 4 it may not step out, so its run is not symmetric. The one
-//   position this skips that the plain search would queue again is the start itself (the
-//   plain search never marks it visited); expanding it again yields nothing new, so the
-//   solution is the same.
+//   are all one move apart: once one of them has been expanded, every other one has been
+//   generated, and expanding another needs no look-up for that block. A run's mark is a bit
+//   above the key in the slot of its first place (the block at the run's low end); runs
+//   already marked are skipped, and so is the run of the block that just moved, which was
+//   expanded with the parent. That removes most look-ups. The player block's run is never
+//   skipped: from column 4 it may not step out, so its run is not symmetric. Blocks beyond
+//   the bits left above the key (17 or more sliding blocks) simply go without marks.
+// - The start position is entered as visited at once. The plain search leaves it out, so it
+//   queues the start a second time, two moves deep; expanding it then finds nothing new, so
+//   the solution is the same.
 // - Visited keys live in an open-addressing hash set; nodes sit in one array that is also
-//   the queue. Memory grows with the cluster, 50 to 80 bytes a position, and no string or
+//   the queue. Memory grows with the cluster, 50 to 100 bytes a position, and no string or
 //   board is built until the solution is.
 // - The first goal generated is the first goal the plain search would take from its queue,
 //   so the search stops as soon as it generates one.
