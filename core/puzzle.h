@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/board.h"
+#include "core/position_space.h"
 
 // One node of the breadth-first search in its plain form: a position, how many moves it lies
 // from the start, and the node it was reached from.
@@ -40,16 +41,9 @@ public:
 // frame loop can spread it over frames, resume it, or drop it.
 //
 // It returns exactly the solution of the plain search over Board IDs: the same successor
-// order as Board::GetLegalMoves and the same first goal. What differs is the representation
-// and the work skipped:
+// order as Board::GetLegalMoves and the same first goal. It works on compact positions
+// (PositionSpace) and skips work the plain search does in vain:
 //
-// - A position is one 64-bit key holding, for each sliding block in array order, its
-//   coordinate along its axis in 3 bits. A sliding block never leaves its row (horizontal)
-//   or column (vertical), and blocks of one line can never pass each other, so from one
-//   start the key and the set of block placements determine each other: the key is an exact
-//   encoding of the Board ID. With at most 18 sliding blocks on 36 cells it fits in 54 bits.
-// - Each node also keeps the occupied cells as two 8 x 8 bitboards, row-major and
-//   column-major, so the free run around a block is one table look-up on its line's byte.
 // - The positions that differ only in where one block stands within its free run (a "run")
 //   are all one move apart: once one of them has been expanded, every other one has been
 //   generated, and expanding another needs no look-up for that block. A run's mark is a bit
@@ -70,9 +64,7 @@ class Puzzle::Search {
 public:
     enum class State { Running, Solved, Unsolvable };
 
-    // Throws std::invalid_argument when the board cannot be searched: a block outside the
-    // grid or overlapping another, a sliding block shorter than 2, or block 0 not a
-    // horizontal sliding block.
+    // Throws std::invalid_argument when the board cannot be searched (see PositionSpace).
     explicit Search(const Board& initial);
 
     // Expands nodes one at a time, asking keepGoing() after each; stops when it answers
@@ -99,32 +91,18 @@ public:
 
 private:
     struct Node {
-        std::uint64_t key;
-        std::uint64_t rows;     // occupied cells, bit row * 8 + col
-        std::uint64_t columns;  // occupied cells, bit col * 8 + row
+        PositionSpace::Position at;
         std::uint32_t parent;
         std::uint32_t moved;  // index in the board of the block moved to get here
     };
-    struct Slider {
-        int index;        // in the board's block array
-        int shift;        // of its coordinate in the key
-        int lineShift;    // of its line's byte in its bitboard
-        bool horizontal;  // horizontal blocks read the row-major bitboard
-        const std::uint8_t* runs;  // free run [lo, hi] for [coordinate][line byte]
-        std::uint64_t runMark;     // the bit marking its runs expanded; 0 when it has none
-        std::uint64_t rowsMask[8];
-        std::uint64_t columnsMask[8];
-    };
 
     void ExpandNext();
-    // Appends the node reached from `from` by moving s from p to q; true when it is the goal.
-    bool Enqueue(const Node& from, std::uint32_t parent, const Slider& s, int p, int q, std::uint64_t key);
+    bool Enqueue(const Node& node);  // true when it is the goal
     void Grow();
     void NotePeak(std::size_t transientBytes = 0);
 
-    Board initial_;
-    std::vector<Slider> sliders_;
-    std::vector<int> sliderOf_;  // board index -> slider number, -1 for fixed blocks
+    PositionSpace space_;
+    std::vector<std::uint64_t> runMarks_;  // per slider: the bit marking its runs expanded, or 0
     std::vector<Node> nodes_;
     std::size_t head_ = 0;
     std::vector<std::uint64_t> slots_;  // key | run marks, or empty

@@ -1,0 +1,102 @@
+// Building the compact positions of a start: validation, block tables and the free-run tables.
+#include "core/position_space.h"
+
+#include <bit>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+// The free run of a block of a given length at coordinate p on a line whose occupied cells
+// are the byte's bits (its own cells included): [lo, hi] packed as lo | hi << 3. Cells 6
+// and 7 are beyond the edge; the player block alone may use cell 6, but not from a place
+// where it already touches the edge.
+struct RunTable {
+    std::uint8_t runs[8][256];
+};
+
+RunTable MakeRunTable(int length, bool player) {
+    RunTable table{};
+    const unsigned edge = player ? 0x80 : 0xC0;
+    for (int p = 0; p + length <= 8; ++p) {
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            const unsigned line = byte | edge;
+            int hi = p + std::countr_zero(line >> (p + length));
+            if (player && p + length == Board::Width) hi = p;
+            const int lo = std::bit_width(line & ((1u << p) - 1));
+            table.runs[p][byte] = static_cast<std::uint8_t>(lo | hi << 3);
+        }
+    }
+    return table;
+}
+
+const std::uint8_t* RunsFor(int length, bool player) {
+    static const RunTable tables[2][Board::Width + 1] = {
+        {MakeRunTable(1, false), MakeRunTable(1, false), MakeRunTable(2, false), MakeRunTable(3, false),
+         MakeRunTable(4, false), MakeRunTable(5, false), MakeRunTable(6, false)},
+        {MakeRunTable(1, true), MakeRunTable(1, true), MakeRunTable(2, true), MakeRunTable(3, true),
+         MakeRunTable(4, true), MakeRunTable(5, true), MakeRunTable(6, true)},
+    };
+    return &tables[player][length].runs[0][0];
+}
+
+std::uint64_t CellBit(int row, int col) { return std::uint64_t{1} << (row * 8 + col); }
+
+// The cells of a block at coordinate v along its axis, in one of the two bitboards.
+std::uint64_t Cells(const Block& b, int v, bool byRows) {
+    std::uint64_t cells = 0;
+    for (int k = 0; k < b.Length(); ++k) {
+        const int row = b.IsHorizontal() ? b.Row() : v + k;
+        const int col = b.IsHorizontal() ? v + k : b.Column();
+        cells |= byRows ? CellBit(row, col) : CellBit(col, row);
+    }
+    return cells;
+}
+
+[[noreturn]] void Refuse(std::size_t index, const std::string& why) {
+    throw std::invalid_argument("block " + std::to_string(index) + " " + why);
+}
+
+}  // namespace
+
+PositionSpace::PositionSpace(const Board& start) : start_(start) {
+    const std::vector<Block>& blocks = start.Blocks();
+    if (blocks.empty()) throw std::invalid_argument("the board has no blocks");
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const Block& b = blocks[i];
+        const bool sliding = b.BlockType() != obstacleFixed;
+        if (b.Length() < (sliding ? 2 : 1) || b.Length() > Board::Width)
+            Refuse(i, "has length " + std::to_string(b.Length()));
+        if (i == 0 && !(sliding && b.IsHorizontal())) Refuse(i, "must be the horizontal player block");
+        // Only block 0 may stand one cell past the right edge: that is how it has left.
+        const int along = b.IsHorizontal() ? b.Column() : b.Row();
+        const int across = b.IsHorizontal() ? b.Row() : b.Column();
+        const int limit = (i == 0 ? Board::Width + 1 : Board::Width) - b.Length();
+        if (along < 0 || along > limit || across < 0 || across >= Board::Height) Refuse(i, "lies outside the grid");
+        const std::uint64_t cells = Cells(b, along, true);
+        if (startPosition_.rows & cells) Refuse(i, "overlaps another block");
+        startPosition_.rows |= cells;
+        startPosition_.columns |= Cells(b, along, false);
+        sliderOf_.push_back(sliding ? static_cast<int>(sliders_.size()) : -1);
+        if (!sliding) continue;
+
+        Slider s{};
+        s.index = static_cast<int>(i);
+        s.shift = 3 * static_cast<int>(sliders_.size());
+        s.lineShift = 8 * across;
+        s.horizontal = b.IsHorizontal();
+        s.runs = RunsFor(b.Length(), i == 0);
+        for (int v = 0; v <= limit; ++v) {
+            s.rowsMask[v] = Cells(b, v, true);
+            s.columnsMask[v] = Cells(b, v, false);
+        }
+        startPosition_.key |= static_cast<std::uint64_t>(along) << s.shift;
+        sliders_.push_back(s);
+    }
+}
+
+Board PositionSpace::ToBoard(std::uint64_t key, int highlightIndex) const {
+    std::vector<Block> blocks = start_.Blocks();
+    for (const Slider& s : sliders_) blocks[s.index] = blocks[s.index].MovedTo(static_cast<int>((key >> s.shift) & 7));
+    return Board(highlightIndex, std::move(blocks));
+}

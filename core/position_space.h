@@ -1,0 +1,106 @@
+// The positions reachable from one start as compact keys, and their moves: what the searches share.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/board.h"
+
+// From one start, every position is one 64-bit key holding, for each sliding block in array
+// order, its coordinate along its axis in 3 bits. A sliding block never leaves its row
+// (horizontal) or column (vertical), and blocks of one line can never pass each other, so
+// the key and the set of block placements determine each other: the key is an exact
+// encoding of the Board ID. With at most 18 sliding blocks on 36 cells it fits in 54 bits.
+//
+// A position also carries its occupied cells as two 8 x 8 bitboards, row-major and
+// column-major, so the free run around a block is one table look-up on its line's byte.
+class PositionSpace {
+public:
+    static constexpr int kMaxSliders = 18;  // sliding blocks of two cells or more on 36 cells
+
+    struct Position {
+        std::uint64_t key;
+        std::uint64_t rows;     // occupied cells, bit row * 8 + col
+        std::uint64_t columns;  // occupied cells, bit col * 8 + row
+    };
+
+    struct Slider {
+        int index;        // in the board's block array
+        int shift;        // of its coordinate in the key
+        int lineShift;    // of its line's byte in its bitboard
+        bool horizontal;  // horizontal blocks read the row-major bitboard
+        const std::uint8_t* runs;  // free run lo | hi << 3 for [coordinate * 256 + line byte]
+        std::uint64_t rowsMask[8];
+        std::uint64_t columnsMask[8];
+    };
+
+    // The free run of one slider in one position: it may stand anywhere in [lo, hi].
+    struct Run {
+        int p, lo, hi;
+    };
+
+    // Throws std::invalid_argument when the board cannot be searched: a block outside the
+    // grid or overlapping another, a sliding block shorter than 2, or block 0 not a
+    // horizontal sliding block.
+    explicit PositionSpace(const Board& start);
+
+    const Board& StartBoard() const { return start_; }
+    const Position& Start() const { return startPosition_; }
+    const std::vector<Slider>& Sliders() const { return sliders_; }
+    int SliderOf(int blockIndex) const { return sliderOf_[blockIndex]; }
+    int KeyBits() const { return 3 * static_cast<int>(sliders_.size()); }
+
+    // The runs of every slider into runs[], and the sliders that can move as a bit mask.
+    std::uint32_t Runs(const Position& at, Run* runs) const {
+        const std::uint64_t boards[2] = {at.columns, at.rows};
+        std::uint32_t movable = 0;
+        for (int k = 0; k < static_cast<int>(sliders_.size()); ++k) {
+            const Slider& s = sliders_[k];
+            const int p = static_cast<int>((at.key >> s.shift) & 7);
+            const unsigned run = s.runs[p * 256 + ((boards[s.horizontal] >> s.lineShift) & 0xFF)];
+            runs[k] = Run{p, static_cast<int>(run & 7), static_cast<int>(run >> 3)};
+            movable |= static_cast<std::uint32_t>((run & 7) != (run >> 3)) << k;
+        }
+        return movable;
+    }
+
+    // Calls visit(q) for each other place of a run in the order moves are listed: horizontal
+    // blocks right then left, vertical ones up then down, farthest first. Stops, returning
+    // true, as soon as visit does.
+    template <class Visit>
+    static bool ForEachPlace(const Slider& s, const Run& run, Visit&& visit) {
+        if (s.horizontal) {
+            for (int q = run.hi; q > run.p; --q)
+                if (visit(q)) return true;
+            for (int q = run.lo; q < run.p; ++q)
+                if (visit(q)) return true;
+        } else {
+            for (int q = run.lo; q < run.p; ++q)
+                if (visit(q)) return true;
+            for (int q = run.hi; q > run.p; --q)
+                if (visit(q)) return true;
+        }
+        return false;
+    }
+
+    static std::uint64_t KeyWith(std::uint64_t key, const Slider& s, int p, int q) {
+        return key - (static_cast<std::uint64_t>(p) << s.shift) + (static_cast<std::uint64_t>(q) << s.shift);
+    }
+
+    static Position Moved(const Position& from, const Slider& s, int p, int q) {
+        return Position{KeyWith(from.key, s, p, q), from.rows ^ s.rowsMask[p] ^ s.rowsMask[q],
+                        from.columns ^ s.columnsMask[p] ^ s.columnsMask[q]};
+    }
+
+    // The player block (slider 0) has left in this position.
+    static bool IsGoal(std::uint64_t key) { return (key & 7) >= Board::GetClearCol(); }
+
+    // The position as a board: the start's blocks at the key's places.
+    Board ToBoard(std::uint64_t key, int highlightIndex) const;
+
+private:
+    Board start_;
+    Position startPosition_{};
+    std::vector<Slider> sliders_;
+    std::vector<int> sliderOf_;  // board index -> slider number, -1 for fixed blocks
+};
