@@ -82,9 +82,9 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
 
         Slider s{};
         s.index = static_cast<int>(i);
+        s.horizontal = b.IsHorizontal();
         s.shift = 3 * static_cast<int>(sliders_.size());
         s.lineShift = 8 * across;
-        s.horizontal = b.IsHorizontal();
         s.runs = RunsFor(b.Length(), i == 0);
         for (int v = 0; v <= limit; ++v) {
             s.rowsMask[v] = Cells(b, v, true);

@@ -38,6 +38,10 @@ public:
     struct Run {
         int p, lo, hi;
     };
+    // A run as the tables give it, lo | hi << 3.
+    static Run Unpack(const Slider& s, std::uint64_t key, unsigned packed) {
+        return Run{static_cast<int>((key >> s.shift) & 7), static_cast<int>(packed & 7), static_cast<int>(packed >> 3)};
+    }
 
     // Throws std::invalid_argument when the board cannot be searched: a block outside the
     // grid or overlapping another, a sliding block shorter than 2, or block 0 not a
@@ -50,16 +54,16 @@ public:
     int SliderOf(int blockIndex) const { return sliderOf_[blockIndex]; }
     int KeyBits() const { return 3 * static_cast<int>(sliders_.size()); }
 
-    // The runs of every slider into runs[], and the sliders that can move as a bit mask.
-    std::uint32_t Runs(const Position& at, Run* runs) const {
+    // The packed run of every slider into runs[], and the sliders that can move as a bit mask.
+    std::uint32_t Runs(const Position& at, std::uint8_t* runs) const {
         const std::uint64_t boards[2] = {at.columns, at.rows};
         std::uint32_t movable = 0;
-        for (int k = 0; k < static_cast<int>(sliders_.size()); ++k) {
-            const Slider& s = sliders_[k];
-            const int p = static_cast<int>((at.key >> s.shift) & 7);
+        int k = 0;
+        for (const Slider& s : sliders_) {
+            const unsigned p = static_cast<unsigned>(at.key >> s.shift) & 7;
             const unsigned run = s.runs[p * 256 + ((boards[s.horizontal] >> s.lineShift) & 0xFF)];
-            runs[k] = Run{p, static_cast<int>(run & 7), static_cast<int>(run >> 3)};
-            movable |= static_cast<std::uint32_t>((run & 7) != (run >> 3)) << k;
+            runs[k] = static_cast<std::uint8_t>(run);
+            movable |= static_cast<std::uint32_t>((run & 7) != (run >> 3)) << k++;
         }
         return movable;
     }

@@ -67,7 +67,7 @@ void Puzzle::Search::ExpandNext() {
 
     const Node current = nodes_[head_];
     const auto self = static_cast<std::uint32_t>(head_++);
-    PositionSpace::Run runs[PositionSpace::kMaxSliders];
+    std::uint8_t runs[PositionSpace::kMaxSliders];
     std::uint32_t movable = space_.Runs(current.at, runs);
     // The block that moved to get here: its run was expanded with the parent.
     if (self != 0) {
@@ -77,19 +77,20 @@ void Puzzle::Search::ExpandNext() {
     for (; movable; movable &= movable - 1) {
         const int k = std::countr_zero(movable);
         const PositionSpace::Slider& s = space_.Sliders()[k];
-        const PositionSpace::Run& run = runs[k];
+        const PositionSpace::Run run = PositionSpace::Unpack(s, current.at.key, runs[k]);
         const std::uint64_t mark = runMarks_[k];
         // A run is marked on its first place, the block at lo. The slot array stays put
         // during the expansion, so the slot found here is where the mark goes later, unless
         // the place is new and inserted below.
-        const std::uint64_t first = PositionSpace::KeyWith(current.at.key, s, run.p, run.lo);
+        const std::uint64_t base = current.at.key - (static_cast<std::uint64_t>(run.p) << s.shift);
+        const std::uint64_t first = base + (static_cast<std::uint64_t>(run.lo) << s.shift);
         std::size_t firstSlot = 0;
         if (mark) {
             firstSlot = probe(first);
             if (slots[firstSlot] != kEmpty && (slots[firstSlot] & mark)) continue;  // all visited
         }
         const bool goal = PositionSpace::ForEachPlace(s, run, [&](int q) {
-            const std::uint64_t key = PositionSpace::KeyWith(current.at.key, s, run.p, q);
+            const std::uint64_t key = base + (static_cast<std::uint64_t>(q) << s.shift);
             const std::size_t i = probe(key);
             if (slots[i] != kEmpty) return false;
             slots[i] = key;
