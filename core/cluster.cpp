@@ -1,0 +1,162 @@
+// Cluster exploration: a forward pass that finds every position, a backward pass that numbers them.
+#include "core/cluster.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <numeric>
+#include <stdexcept>
+
+#include "core/position_space.h"
+
+namespace {
+
+using Position = PositionSpace::Position;
+
+// Keys to their position numbers, open addressing.
+class KeyIndex {
+public:
+    static constexpr std::uint32_t kAbsent = ~std::uint32_t{0};
+
+    KeyIndex() : slots_(1024, Slot{0, kAbsent}), shift_(64 - 10) {}
+
+    // The number of key, or kAbsent after entering it as `next`.
+    std::uint32_t FindOrAdd(std::uint64_t key, std::uint32_t next) {
+        if ((used_ + 1) * 2 > slots_.size()) Grow();
+        Slot& slot = slots_[Probe(key)];
+        if (slot.index != kAbsent) return slot.index;
+        slot = Slot{key, next};
+        ++used_;
+        return kAbsent;
+    }
+    std::uint32_t Find(std::uint64_t key) const { return slots_[Probe(key)].index; }
+
+private:
+    struct Slot {
+        std::uint64_t key;
+        std::uint32_t index;
+    };
+    std::size_t Probe(std::uint64_t key) const {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
+        while (slots_[i].index != kAbsent && slots_[i].key != key) i = (i + 1) & mask;
+        return i;
+    }
+    void Grow() {
+        std::vector<Slot> old(slots_.size() * 2, Slot{0, kAbsent});
+        old.swap(slots_);
+        --shift_;
+        for (const Slot& s : old)
+            if (s.index != kAbsent) slots_[Probe(s.key)] = s;
+    }
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+    int shift_;
+};
+
+// Calls fn(neighbour) for every position one move away that keeps the player inside; returns
+// whether the player can slide out from here.
+template <class Fn>
+bool ForEachNeighbour(const PositionSpace& space, const Position& at, Fn&& fn) {
+    std::uint8_t runs[PositionSpace::kMaxSliders];
+    bool exit = false;
+    for (std::uint32_t movable = space.Runs(at, runs); movable; movable &= movable - 1) {
+        const int k = std::countr_zero(movable);
+        const PositionSpace::Slider& s = space.Sliders()[k];
+        const PositionSpace::Run run = PositionSpace::Unpack(s, at.key, runs[k]);
+        PositionSpace::ForEachPlace(s, run, [&](int q) {
+            if (k == 0 && q >= Board::GetClearCol()) exit = true;
+            else fn(PositionSpace::Moved(at, s, run.p, q));
+            return false;
+        });
+    }
+    return exit;
+}
+
+// Sliders ordered by shape and line, then by place along the line: an order every position
+// of the cluster agrees on, whatever order the board lists its blocks in.
+std::string Signature(const PositionSpace& space, const std::vector<Position>& positions) {
+    const std::vector<PositionSpace::Slider>& sliders = space.Sliders();
+    const Board& start = space.StartBoard();
+    std::vector<int> order(sliders.size());
+    std::iota(order.begin(), order.end(), 0);
+    auto along = [&](int k) { return static_cast<int>((space.Start().key >> sliders[k].shift) & 7); };
+    auto shape = [&](int k) {
+        const Block& b = start.Blocks()[sliders[k].index];
+        return std::make_tuple(!b.IsHorizontal(), b.IsHorizontal() ? b.Row() : b.Column(), along(k));
+    };
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return shape(a) < shape(b); });
+
+    std::string signature;
+    std::vector<int> fixed;
+    for (const Block& b : start.Blocks())
+        if (b.BlockType() == obstacleFixed) fixed.push_back(b.ID());
+    std::sort(fixed.begin(), fixed.end());
+    for (int code : fixed) signature += "x" + std::to_string(code);
+    for (int k : order) {
+        const Block& b = start.Blocks()[sliders[k].index];
+        signature += (b.BlockType() == player ? "P" : b.IsHorizontal() ? "H" : "V") +
+                     std::to_string(b.IsHorizontal() ? b.Row() : b.Column()) + std::to_string(b.Length());
+    }
+    std::uint64_t smallest = ~std::uint64_t{0};
+    for (const Position& at : positions) {
+        std::uint64_t key = 0;
+        for (std::size_t rank = 0; rank < order.size(); ++rank)
+            key |= ((at.key >> sliders[order[rank]].shift) & 7) << (3 * (order.size() - 1 - rank));
+        smallest = std::min(smallest, key);
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(smallest));
+    return signature + ":" + hex;
+}
+
+}  // namespace
+
+ClusterInfo ExploreCluster(const Board& start, std::size_t limit) {
+    const PositionSpace space(start);
+    if (PositionSpace::IsGoal(space.Start().key)) throw std::invalid_argument("the player block has already left");
+    ClusterInfo info;
+
+    // Forward: every position, numbered in the order found, and which can slide out.
+    std::vector<Position> positions{space.Start()};
+    std::vector<bool> exits;
+    KeyIndex index;
+    index.FindOrAdd(space.Start().key, 0);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const Position at = positions[i];
+        exits.push_back(ForEachNeighbour(space, at, [&](const Position& next) {
+            if (index.FindOrAdd(next.key, static_cast<std::uint32_t>(positions.size())) == KeyIndex::kAbsent)
+                positions.push_back(next);
+        }));
+        if (positions.size() > limit) {
+            info.size = positions.size();
+            info.complete = false;
+            return info;
+        }
+    }
+    info.size = positions.size();
+
+    // Backward: moves inside the cluster can be undone, so a breadth-first pass from the
+    // positions that slide out in one move numbers every position with its minimum.
+    std::vector<int> moves(positions.size(), -1);
+    std::vector<std::uint32_t> queue;
+    queue.reserve(positions.size());
+    for (std::uint32_t i = 0; i < positions.size(); ++i)
+        if (exits[i]) moves[i] = 1, queue.push_back(i);
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const std::uint32_t i = queue[head];
+        ForEachNeighbour(space, positions[i], [&](const Position& next) {
+            const std::uint32_t j = index.Find(next.key);
+            if (moves[j] < 0) moves[j] = moves[i] + 1, queue.push_back(j);
+        });
+    }
+
+    info.solvable = queue.size();
+    info.startMoves = moves[0];
+    info.depth = queue.empty() ? -1 : moves[queue.back()];
+    if (info.depth > 0)
+        for (std::size_t i = 0; i < positions.size(); ++i)
+            if (moves[i] == info.depth) info.farthest.push_back(space.ToBoard(positions[i].key, -1));
+    info.signature = Signature(space, positions);
+    return info;
+}

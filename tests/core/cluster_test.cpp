@@ -1,0 +1,117 @@
+// Cluster exploration against the solver: sizes, every position's minimum, the farthest set, identity.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <set>
+#include <unordered_set>
+
+#include "core/cluster.h"
+#include "core/puzzle.h"
+#include "support/positions.h"
+
+namespace {
+
+// The cluster the plain way: GetLegalMoves from the start, leaving out positions where the
+// player has gone; each position's minimum from the shortest-solution search.
+struct Brute {
+    std::size_t size = 0;
+    int startMoves = -1, depth = -1;
+    std::size_t solvable = 0;
+    std::set<std::string> farthest;
+};
+
+Brute BruteForce(const Board& start) {
+    std::deque<Board> queue{start};
+    std::unordered_set<std::string> seen{start.ID};
+    std::vector<Board> all;
+    while (!queue.empty()) {
+        const Board board = queue.front();
+        queue.pop_front();
+        all.push_back(board);
+        for (const Board& next : board.GetLegalMoves())
+            if (next.Blocks()[0].Column() < Board::GetClearCol() && seen.insert(next.ID).second) queue.push_back(next);
+    }
+    Brute brute;
+    brute.size = all.size();
+    std::vector<int> moves;
+    for (const Board& board : all) {
+        const auto solution = Puzzle::FindSolutionBFS(board);
+        moves.push_back(solution ? solution->MoveCount : -1);
+        if (solution) ++brute.solvable;
+    }
+    brute.startMoves = moves[0];
+    brute.depth = *std::max_element(moves.begin(), moves.end());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (brute.depth > 0 && moves[i] == brute.depth) brute.farthest.insert(all[i].ID);
+    return brute;
+}
+
+std::set<std::string> Ids(const std::vector<Board>& boards) {
+    std::set<std::string> ids;
+    for (const Board& b : boards) ids.insert(b.ID);
+    return ids;
+}
+
+TEST(Cluster, MatchesTheSolverOnEveryPositionOfSmallClusters) {
+    std::mt19937 rng(11);
+    int compared = 0, unsolvable = 0;
+    for (int i = 0; i < 3000 && compared < 120; ++i) {
+        const Board board = RandomBoard(rng, 6 + i % 8);
+        const ClusterInfo info = ExploreCluster(board);
+        if (info.size > 400) continue;  // the plain way solves every position: keep it small
+        ++compared;
+        const Brute brute = BruteForce(board);
+        EXPECT_TRUE(info.complete);
+        EXPECT_EQ(info.size, brute.size) << board.ID;
+        EXPECT_EQ(info.startMoves, brute.startMoves) << board.ID;
+        EXPECT_EQ(info.depth, brute.depth) << board.ID;
+        EXPECT_EQ(info.solvable, brute.solvable) << board.ID;
+        EXPECT_EQ(Ids(info.farthest), brute.farthest) << board.ID;
+        unsolvable += info.depth < 0;
+    }
+    EXPECT_EQ(compared, 120);
+    EXPECT_GT(unsolvable, 0);
+}
+
+TEST(Cluster, RecordPositionIsTheFarthestOfItsCluster) {
+    const Board start = BoardFromGrid(RecordPositions()[0].grid);
+    const ClusterInfo info = ExploreCluster(start);
+    EXPECT_EQ(info.startMoves, 51);
+    EXPECT_EQ(info.depth, 51);
+    EXPECT_TRUE(Ids(info.farthest).count(start.ID));
+    for (const Board& far : info.farthest) EXPECT_EQ(Puzzle::FindSolutionBFS(far)->MoveCount, 51);
+}
+
+TEST(Cluster, SignatureNamesTheClusterWhateverTheBlockOrder) {
+    const Board start = BoardFromGrid(RecordPositions()[1].grid);
+    const ClusterInfo info = ExploreCluster(start);
+    // Another position of the same cluster, its obstacles listed in reverse.
+    const Board other = info.farthest.back();
+    std::vector<Block> blocks = other.Blocks();
+    std::reverse(blocks.begin() + 1, blocks.end());
+    const ClusterInfo same = ExploreCluster(Board(blocks));
+    EXPECT_EQ(same.signature, info.signature);
+    EXPECT_EQ(same.size, info.size);
+    // A different cluster of the same blocks, and a different set of blocks.
+    std::mt19937 rng(3);
+    std::set<std::string> signatures{info.signature};
+    for (int i = 0; i < 50; ++i) {
+        const Board board = RandomBoard(rng, 9);
+        const ClusterInfo random = ExploreCluster(board);
+        const ClusterInfo again = ExploreCluster(random.farthest.empty() ? board : random.farthest.front());
+        EXPECT_EQ(again.signature, random.signature);
+        signatures.insert(random.signature);
+    }
+    EXPECT_GE(signatures.size(), 45u);
+}
+
+TEST(Cluster, StopsAtItsLimitAndRefusesAFinishedStart) {
+    const ClusterInfo info = ExploreCluster(BoardFromGrid(RecordPositions()[1].grid), 1000);
+    EXPECT_FALSE(info.complete);
+    EXPECT_GT(info.size, 1000u);
+    EXPECT_EQ(info.depth, -1);
+    EXPECT_THROW(ExploreCluster(Board({Block(BlockOrientation::Horizontal, player, 2, 5, 2)})), std::invalid_argument);
+}
+
+}  // namespace
