@@ -90,6 +90,8 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
             s.rowsMask[v] = Cells(b, v, true);
             s.columnsMask[v] = Cells(b, v, false);
         }
+        for (int lo = 0; lo <= limit; ++lo)
+            for (int hi = lo; hi <= limit; ++hi) s.sweep[lo][hi] = (hi == lo ? 0 : s.sweep[lo][hi - 1]) | s.rowsMask[hi];
         startPosition_.key |= static_cast<std::uint64_t>(along) << s.shift;
         sliders_.push_back(s);
     }

@@ -32,6 +32,8 @@ public:
         const std::uint8_t* runs;  // free run lo | hi << 3 for [coordinate * 256 + line byte]
         std::uint64_t rowsMask[8];
         std::uint64_t columnsMask[8];
+        // Row-major cells the block covers anywhere from coordinate a to b (a <= b).
+        std::uint64_t sweep[8][8];
     };
 
     // The free run of one slider in one position: it may stand anywhere in [lo, hi].

@@ -38,7 +38,7 @@ Puzzle::Search::Search(const Board& initial) : space_(initial) {
 
     const PositionSpace::Position& start = space_.Start();
     nodes_.reserve(kFirstNodes);
-    nodes_.push_back(Node{start, 0, static_cast<std::uint32_t>(initial.HighlightIndex())});
+    nodes_.push_back(Node{start, 0, 0, 0});  // the start keeps its own highlight (see Solution)
     slots_.assign(kFirstSlots, kEmpty);
     slotShift_ = 64 - std::countr_zero(kFirstSlots);
     slots_[(start.key * kHashFactor) >> slotShift_] = start.key;
@@ -70,14 +70,20 @@ void Puzzle::Search::ExpandNext() {
     std::uint8_t runs[PositionSpace::kMaxSliders];
     std::uint32_t movable = space_.Runs(current.at, runs);
     // The block that moved to get here: its run was expanded with the parent.
+    int moved = PositionSpace::kMaxSliders;
+    std::uint64_t swept = ~std::uint64_t{0};
     if (self != 0) {
-        const int moved = space_.SliderOf(static_cast<int>(current.moved));
+        moved = space_.SliderOf(current.moved);
         if (runMarks_[moved]) movable &= ~(std::uint32_t{1} << moved);
+        const PositionSpace::Slider& m = space_.Sliders()[moved];
+        const int to = static_cast<int>((current.at.key >> m.shift) & 7);
+        swept = m.sweep[std::min<int>(current.from, to)][std::max<int>(current.from, to)];
     }
     for (; movable; movable &= movable - 1) {
         const int k = std::countr_zero(movable);
         const PositionSpace::Slider& s = space_.Sliders()[k];
         const PositionSpace::Run run = PositionSpace::Unpack(s, current.at.key, runs[k]);
+        if (k < moved && !(swept & s.sweep[run.lo][run.hi])) continue;  // the parent's move commutes
         const std::uint64_t mark = runMarks_[k];
         // A run is marked on its first place, the block at lo. The slot array stays put
         // during the expansion, so the slot found here is where the mark goes later, unless
@@ -96,7 +102,8 @@ void Puzzle::Search::ExpandNext() {
             slots[i] = key;
             ++used_;
             if (q == run.lo) firstSlot = i;
-            return Enqueue(Node{PositionSpace::Moved(current.at, s, run.p, q), self, static_cast<std::uint32_t>(s.index)});
+            return Enqueue(Node{PositionSpace::Moved(current.at, s, run.p, q), self, static_cast<std::uint16_t>(s.index),
+                                static_cast<std::uint16_t>(run.p)});
         });
         if (goal) return;
         if (mark) slots[firstSlot] |= mark;
@@ -141,7 +148,8 @@ std::optional<BoardSolution> Puzzle::Search::Solution() const {
     if (!goal_) return std::nullopt;
     BoardSolution solution;
     for (std::uint32_t at = *goal_;; at = nodes_[at].parent) {
-        solution.Moves.push(space_.ToBoard(nodes_[at].at.key, static_cast<int>(nodes_[at].moved)));
+        const int moved = at == 0 ? space_.StartBoard().HighlightIndex() : nodes_[at].moved;
+        solution.Moves.push(space_.ToBoard(nodes_[at].at.key, moved));
         if (at == 0) break;
         ++solution.MoveCount;
     }

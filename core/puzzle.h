@@ -52,6 +52,10 @@ public:
 //   expanded with the parent. That removes most look-ups. The player block's run is never
 //   skipped: from column 4 it may not step out, so its run is not symmetric. Blocks beyond
 //   the bits left above the key (17 or more sliding blocks) simply go without marks.
+// - A run that shares no cell with those the parent's move swept, of a block listed before
+//   the block that moved, is skipped too. Each of its places is a place of that block in
+//   the parent with the parent's move made on top: the parent generated those before this
+//   node, so they were expanded before it, and each generated its copy of that move.
 // - The start position is entered as visited at once. The plain search leaves it out, so it
 //   queues the start a second time, two moves deep; expanding it then finds nothing new, so
 //   the solution is the same.
@@ -93,7 +97,8 @@ private:
     struct Node {
         PositionSpace::Position at;
         std::uint32_t parent;
-        std::uint32_t moved;  // index in the board of the block moved to get here
+        std::uint16_t moved;  // index in the board of the block moved to get here
+        std::uint16_t from;   // where that block stood in the parent
     };
 
     void ExpandNext();
