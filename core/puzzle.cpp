@@ -11,6 +11,7 @@ constexpr int kSlotBits = 63;
 constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15ull;  // Fibonacci hashing
 constexpr std::size_t kFirstSlots = 4096;
 constexpr std::size_t kFirstNodes = 2048;
+constexpr std::size_t kSpareLimit = std::size_t{8} << 20;  // entries: larger buffers are let go
 
 }  // namespace
 
@@ -37,7 +38,10 @@ Puzzle::Search::Search(const Board& initial) : space_(initial) {
         runMarks_[k] = std::uint64_t{1} << (keyBits + k - 1);
 
     const PositionSpace::Position& start = space_.Start();
+    nodes_ = std::move(spare_.nodes);
+    nodes_.clear();
     nodes_.reserve(kFirstNodes);
+    slots_ = std::move(spare_.slots);
     nodes_.push_back(Node{start, 0, 0, 0});  // the start keeps its own highlight (see Solution)
     slots_.assign(kFirstSlots, kEmpty);
     slotShift_ = 64 - std::countr_zero(kFirstSlots);
@@ -49,6 +53,14 @@ Puzzle::Search::Search(const Board& initial) : space_(initial) {
         state_ = State::Solved;
     }
 }
+
+Puzzle::Search::~Search() {
+    if (nodes_.capacity() <= kSpareLimit / sizeof(Node) && nodes_.capacity() > spare_.nodes.capacity())
+        spare_.nodes = std::move(nodes_);
+    if (slots_.capacity() <= kSpareLimit && slots_.capacity() > spare_.slots.capacity()) spare_.slots = std::move(slots_);
+}
+
+thread_local Puzzle::Search::Spare Puzzle::Search::spare_;
 
 void Puzzle::Search::ExpandNext() {
     // One expansion adds at most kMaxSliders * 5 keys: grow first, so that the slot array
@@ -125,7 +137,8 @@ bool Puzzle::Search::Enqueue(const Node& node) {
 }
 
 void Puzzle::Search::Grow() {
-    std::vector<std::uint64_t> old(slots_.size() * 2, kEmpty);
+    std::vector<std::uint64_t> old = std::move(spare_.grown);
+    old.assign(slots_.size() * 2, kEmpty);
     old.swap(slots_);
     --slotShift_;
     NotePeak(old.size() * sizeof(std::uint64_t));  // both tables live while the keys move
@@ -136,6 +149,7 @@ void Puzzle::Search::Grow() {
         while (slots_[i] != kEmpty) i = (i + 1) & mask;
         slots_[i] = entry;
     }
+    if (old.capacity() <= kSpareLimit) spare_.grown = std::move(old);
 }
 
 void Puzzle::Search::NotePeak(std::size_t transientBytes) {

@@ -70,6 +70,9 @@ public:
 
     // Throws std::invalid_argument when the board cannot be searched (see PositionSpace).
     explicit Search(const Board& initial);
+    ~Search();
+    Search(const Search&) = delete;
+    Search& operator=(const Search&) = delete;
 
     // Expands nodes one at a time, asking keepGoing() after each; stops when it answers
     // false or the search has ended. Returns the state reached.
@@ -105,6 +108,15 @@ private:
     bool Enqueue(const Node& node);  // true when it is the goal
     void Grow();
     void NotePeak(std::size_t transientBytes = 0);
+
+    // The buffers of the last search on this thread, kept for the next: searches come in
+    // runs (hints, the catalogue builder), and fresh memory costs a page fault every 4 KiB.
+    struct Spare {
+        std::vector<Node> nodes;
+        std::vector<std::uint64_t> slots;
+        std::vector<std::uint64_t> grown;
+    };
+    static thread_local Spare spare_;
 
     PositionSpace space_;
     std::vector<std::uint64_t> runMarks_;  // per slider: the bit marking its runs expanded, or 0
