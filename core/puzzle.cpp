@@ -10,7 +10,6 @@ constexpr std::uint64_t kEmpty = ~std::uint64_t{0};  // never a slot's value: bi
 constexpr int kSlotBits = 63;
 constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15ull;  // Fibonacci hashing
 constexpr std::size_t kFirstSlots = 4096;
-constexpr std::size_t kFirstNodes = 2048;
 constexpr std::size_t kSpareLimit = std::size_t{8} << 20;  // entries: larger buffers are let go
 
 }  // namespace
@@ -40,7 +39,7 @@ Puzzle::Search::Search(const Board& initial) : space_(initial) {
     const PositionSpace::Position& start = space_.Start();
     nodes_ = std::move(spare_.nodes);
     nodes_.clear();
-    nodes_.reserve(kFirstNodes);
+    nodes_.reserve(nodeRoom_);
     slots_ = std::move(spare_.slots);
     nodes_.push_back(Node{start, 0, 0, 0});  // the start keeps its own highlight (see Solution)
     slots_.assign(kFirstSlots, kEmpty);
@@ -124,10 +123,13 @@ void Puzzle::Search::ExpandNext() {
 }
 
 bool Puzzle::Search::Enqueue(const Node& node) {
-    if (nodes_.size() == nodes_.capacity()) {
-        const std::size_t oldBytes = nodes_.capacity() * sizeof(Node);
-        nodes_.reserve(nodes_.capacity() * 2);
-        NotePeak(oldBytes);  // both buffers live while the nodes move
+    if (nodes_.size() == nodeRoom_) {
+        // Room grows by doubling; a reused buffer may have it already, but the peak counts
+        // what the search needs, both buffers included while the nodes move.
+        const std::size_t oldBytes = nodeRoom_ * sizeof(Node);
+        nodeRoom_ *= 2;
+        nodes_.reserve(nodeRoom_);
+        NotePeak(oldBytes);
     }
     nodes_.push_back(node);
     if (!PositionSpace::IsGoal(node.at.key)) return false;
@@ -153,7 +155,7 @@ void Puzzle::Search::Grow() {
 }
 
 void Puzzle::Search::NotePeak(std::size_t transientBytes) {
-    const std::size_t bytes = nodes_.capacity() * sizeof(Node) + slots_.size() * sizeof(std::uint64_t) +
+    const std::size_t bytes = nodeRoom_ * sizeof(Node) + slots_.size() * sizeof(std::uint64_t) +
                               space_.Sliders().size() * sizeof(PositionSpace::Slider) + transientBytes;
     peakBytes_ = std::max(peakBytes_, bytes);
 }

@@ -121,6 +121,7 @@ private:
     PositionSpace space_;
     std::vector<std::uint64_t> runMarks_;  // per slider: the bit marking its runs expanded, or 0
     std::vector<Node> nodes_;
+    std::size_t nodeRoom_ = 2048;  // nodes the search has asked room for
     std::size_t head_ = 0;
     std::vector<std::uint64_t> slots_;  // key | run marks, or empty
     std::uint64_t keyMask_ = 0;
