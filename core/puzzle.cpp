@@ -9,7 +9,7 @@ namespace {
 constexpr std::uint64_t kEmpty = ~std::uint64_t{0};  // never a slot's value: bit 63 stays clear
 constexpr int kSlotBits = 63;
 constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15ull;  // Fibonacci hashing
-constexpr std::size_t kFirstSlots = 4096;
+constexpr std::size_t kFirstSlots = 16384;
 constexpr std::size_t kSpareLimit = std::size_t{8} << 20;  // entries: larger buffers are let go
 
 }  // namespace
@@ -140,10 +140,11 @@ bool Puzzle::Search::Enqueue(const Node& node) {
 
 void Puzzle::Search::Grow() {
     std::vector<std::uint64_t> old = std::move(spare_.grown);
-    old.assign(slots_.size() * 2, kEmpty);
+    old.assign(slots_.size() * 4, kEmpty);
     old.swap(slots_);
-    --slotShift_;
+    slotShift_ -= 2;
     NotePeak(old.size() * sizeof(std::uint64_t));  // both tables live while the keys move
+    // Four times larger each time: each growth rehashes every key, at random places.
     const std::size_t mask = slots_.size() - 1;
     for (std::uint64_t entry : old) {
         if (entry == kEmpty) continue;
