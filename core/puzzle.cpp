@@ -138,13 +138,13 @@ bool Puzzle::Search::Enqueue(const Node& node) {
     return true;
 }
 
+// Four times larger each time: every growth rehashes every key, at random places.
 void Puzzle::Search::Grow() {
     std::vector<std::uint64_t> old = std::move(spare_.grown);
     old.assign(slots_.size() * 4, kEmpty);
     old.swap(slots_);
     slotShift_ -= 2;
     NotePeak(old.size() * sizeof(std::uint64_t));  // both tables live while the keys move
-    // Four times larger each time: each growth rehashes every key, at random places.
     const std::size_t mask = slots_.size() - 1;
     for (std::uint64_t entry : old) {
         if (entry == kEmpty) continue;
