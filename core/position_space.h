@@ -56,6 +56,12 @@ public:
     int SliderOf(int blockIndex) const { return sliderOf_[blockIndex]; }
     int KeyBits() const { return 3 * static_cast<int>(sliders_.size()); }
 
+    // The packed run of one slider.
+    static unsigned RunOf(const Slider& s, const Position& at) {
+        const std::uint64_t board = s.horizontal ? at.rows : at.columns;
+        return s.runs[((at.key >> s.shift) & 7) * 256 + ((board >> s.lineShift) & 0xFF)];
+    }
+
     // The packed run of every slider into runs[], and the sliders that can move as a bit mask.
     std::uint32_t Runs(const Position& at, std::uint8_t* runs) const {
         const std::uint64_t boards[2] = {at.columns, at.rows};

@@ -78,23 +78,38 @@ void Puzzle::Search::ExpandNext() {
 
     const Node current = nodes_[head_];
     const auto self = static_cast<std::uint32_t>(head_++);
-    std::uint8_t runs[PositionSpace::kMaxSliders];
-    std::uint32_t movable = space_.Runs(current.at, runs);
-    // The block that moved to get here: its run was expanded with the parent.
+    // The block that moved to get here, and the cells its move swept.
     int moved = PositionSpace::kMaxSliders;
     std::uint64_t swept = ~std::uint64_t{0};
     if (self != 0) {
         moved = space_.SliderOf(current.moved);
-        if (runMarks_[moved]) movable &= ~(std::uint32_t{1} << moved);
         const PositionSpace::Slider& m = space_.Sliders()[moved];
         const int to = static_cast<int>((current.at.key >> m.shift) & 7);
         swept = m.sweep[std::min<int>(current.from, to)][std::max<int>(current.from, to)];
     }
-    for (; movable; movable &= movable - 1) {
-        const int k = std::countr_zero(movable);
-        const PositionSpace::Slider& s = space_.Sliders()[k];
-        const PositionSpace::Run run = PositionSpace::Unpack(s, current.at.key, runs[k]);
-        if (k < moved && !(swept & s.sweep[run.lo][run.hi])) continue;  // the parent's move commutes
+    // First, without branches (they would be coin tosses), every block's run and whether
+    // it needs looking at:
+    // - not when it is boxed in;
+    // - not the block that moved, when it has run marks: its run came with the parent;
+    // - not a block listed before it whose run shares no cell with those the move swept:
+    //   its places are the parent's places for it with the move made on top. The parent
+    //   generated those before this node, so they were expanded before it, and each
+    //   generated its copy of the move.
+    const std::vector<PositionSpace::Slider>& sliders = space_.Sliders();
+    PositionSpace::Run runs[PositionSpace::kMaxSliders];
+    std::uint32_t open = 0;
+    for (int k = 0; k < static_cast<int>(sliders.size()); ++k) {
+        const PositionSpace::Slider& s = sliders[k];
+        runs[k] = PositionSpace::Unpack(s, current.at.key, PositionSpace::RunOf(s, current.at));
+        const bool boxed = runs[k].lo == runs[k].hi;
+        const bool commutes = k < moved && !(swept & s.sweep[runs[k].lo][runs[k].hi]);
+        const bool cameWithParent = k == moved && runMarks_[k] != 0;
+        open |= static_cast<std::uint32_t>(!(boxed | commutes | cameWithParent)) << k;
+    }
+    for (; open; open &= open - 1) {
+        const int k = std::countr_zero(open);
+        const PositionSpace::Slider& s = sliders[k];
+        const PositionSpace::Run& run = runs[k];
         const std::uint64_t mark = runMarks_[k];
         // A run is marked on its first place, the block at lo. The slot array stays put
         // during the expansion, so the slot found here is where the mark goes later, unless
