@@ -8,7 +8,7 @@
 namespace {
 
 // The free run of a block of a given length at coordinate p on a line whose occupied cells
-// are the byte's bits (its own cells included): [lo, hi] packed as lo | hi << 3. Cells 6
+// are the byte's bits (its own cells included), packed. Cells 6
 // and 7 are beyond the edge; the player block alone may use cell 6, but not from a place
 // where it already touches the edge.
 struct RunTable {
@@ -24,7 +24,7 @@ RunTable MakeRunTable(int length, bool player) {
             int hi = p + std::countr_zero(line >> (p + length));
             if (player && p + length == Board::Width) hi = p;
             const int lo = std::bit_width(line & ((1u << p) - 1));
-            table.runs[p][byte] = static_cast<std::uint8_t>(lo | hi << 3);
+            table.runs[p][byte] = static_cast<std::uint8_t>(PositionSpace::Pack(lo, hi));
         }
     }
     return table;
@@ -91,7 +91,8 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
             s.columnsMask[v] = Cells(b, v, false);
         }
         for (int lo = 0; lo <= limit; ++lo)
-            for (int hi = lo; hi <= limit; ++hi) s.sweep[lo][hi] = (hi == lo ? 0 : s.sweep[lo][hi - 1]) | s.rowsMask[hi];
+            for (int hi = lo; hi <= limit; ++hi)
+                s.sweep[Pack(lo, hi) % kCanMove] = (hi == lo ? 0 : s.sweep[Pack(lo, hi - 1) % kCanMove]) | s.rowsMask[hi];
         startPosition_.key |= static_cast<std::uint64_t>(along) << s.shift;
         sliders_.push_back(s);
     }

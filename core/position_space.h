@@ -29,20 +29,25 @@ public:
         int shift;        // of its coordinate in the key
         int lineShift;    // of its line's byte in its bitboard
         bool horizontal;  // horizontal blocks read the row-major bitboard
-        const std::uint8_t* runs;  // free run lo | hi << 3 for [coordinate * 256 + line byte]
+        const std::uint8_t* runs;  // packed free run (see Pack) for [coordinate * 256 + line byte]
         std::uint64_t rowsMask[8];
         std::uint64_t columnsMask[8];
-        // Row-major cells the block covers anywhere from coordinate a to b (a <= b).
-        std::uint64_t sweep[8][8];
+        // Row-major cells the block covers anywhere in a run, by packed run.
+        std::uint64_t sweep[64];
     };
 
     // The free run of one slider in one position: it may stand anywhere in [lo, hi].
     struct Run {
         int p, lo, hi;
     };
-    // A run as the tables give it, lo | hi << 3.
+    // A run as the tables give it: lo | hi << 3, and kCanMove when lo < hi.
+    static constexpr unsigned kCanMove = 64;
+    static constexpr unsigned Pack(int lo, int hi) {
+        return static_cast<unsigned>(lo) | static_cast<unsigned>(hi) << 3 | (lo < hi ? kCanMove : 0);
+    }
     static Run Unpack(const Slider& s, std::uint64_t key, unsigned packed) {
-        return Run{static_cast<int>((key >> s.shift) & 7), static_cast<int>(packed & 7), static_cast<int>(packed >> 3)};
+        return Run{static_cast<int>((key >> s.shift) & 7), static_cast<int>(packed & 7),
+                   static_cast<int>((packed >> 3) & 7)};
     }
 
     // Throws std::invalid_argument when the board cannot be searched: a block outside the
@@ -56,12 +61,6 @@ public:
     int SliderOf(int blockIndex) const { return sliderOf_[blockIndex]; }
     int KeyBits() const { return 3 * static_cast<int>(sliders_.size()); }
 
-    // The packed run of one slider.
-    static unsigned RunOf(const Slider& s, const Position& at) {
-        const std::uint64_t board = s.horizontal ? at.rows : at.columns;
-        return s.runs[((at.key >> s.shift) & 7) * 256 + ((board >> s.lineShift) & 0xFF)];
-    }
-
     // The packed run of every slider into runs[], and the sliders that can move as a bit mask.
     std::uint32_t Runs(const Position& at, std::uint8_t* runs) const {
         const std::uint64_t boards[2] = {at.columns, at.rows};
@@ -71,7 +70,7 @@ public:
             const unsigned p = static_cast<unsigned>(at.key >> s.shift) & 7;
             const unsigned run = s.runs[p * 256 + ((boards[s.horizontal] >> s.lineShift) & 0xFF)];
             runs[k] = static_cast<std::uint8_t>(run);
-            movable |= static_cast<std::uint32_t>((run & 7) != (run >> 3)) << k++;
+            movable |= static_cast<std::uint32_t>(run / kCanMove) << k++;
         }
         return movable;
     }

@@ -78,38 +78,48 @@ void Puzzle::Search::ExpandNext() {
 
     const Node current = nodes_[head_];
     const auto self = static_cast<std::uint32_t>(head_++);
-    // The block that moved to get here, and the cells its move swept.
-    int moved = PositionSpace::kMaxSliders;
-    std::uint64_t swept = ~std::uint64_t{0};
+    // Which runs need looking at, decided in one pass with few branches (they would be coin
+    // tosses). Not a boxed-in block's. Not the run of the block that moved, when it has run
+    // marks: it came with the parent. Not the run of a block listed before the one that
+    // moved that shares no cell with those the move swept: its places are the parent's
+    // places for it with the move made on top; the parent generated those before this
+    // node, so they were expanded before it, and each generated its copy of the move.
+    const std::vector<PositionSpace::Slider>& sliders = space_.Sliders();
+    const int count = static_cast<int>(sliders.size());
+    int moved = 0;
+    std::uint64_t swept = 0;
+    std::uint32_t cameWithParent = 0;
     if (self != 0) {
         moved = space_.SliderOf(current.moved);
-        const PositionSpace::Slider& m = space_.Sliders()[moved];
+        const PositionSpace::Slider& m = sliders[moved];
         const int to = static_cast<int>((current.at.key >> m.shift) & 7);
-        swept = m.sweep[std::min<int>(current.from, to)][std::max<int>(current.from, to)];
+        swept = m.sweep[PositionSpace::Pack(std::min<int>(current.from, to), std::max<int>(current.from, to)) %
+                        PositionSpace::kCanMove];
+        if (runMarks_[moved]) cameWithParent = std::uint32_t{1} << moved;
     }
-    // First, without branches (they would be coin tosses), every block's run and whether
-    // it needs looking at:
-    // - not when it is boxed in;
-    // - not the block that moved, when it has run marks: its run came with the parent;
-    // - not a block listed before it whose run shares no cell with those the move swept:
-    //   its places are the parent's places for it with the move made on top. The parent
-    //   generated those before this node, so they were expanded before it, and each
-    //   generated its copy of the move.
-    const std::vector<PositionSpace::Slider>& sliders = space_.Sliders();
-    PositionSpace::Run runs[PositionSpace::kMaxSliders];
+    const std::uint64_t boards[2] = {current.at.columns, current.at.rows};
+    std::uint8_t runs[PositionSpace::kMaxSliders];
     std::uint32_t open = 0;
-    for (int k = 0; k < static_cast<int>(sliders.size()); ++k) {
-        const PositionSpace::Slider& s = sliders[k];
-        runs[k] = PositionSpace::Unpack(s, current.at.key, PositionSpace::RunOf(s, current.at));
-        const bool boxed = runs[k].lo == runs[k].hi;
-        const bool commutes = k < moved && !(swept & s.sweep[runs[k].lo][runs[k].hi]);
-        const bool cameWithParent = k == moved && runMarks_[k] != 0;
-        open |= static_cast<std::uint32_t>(!(boxed | commutes | cameWithParent)) << k;
+    auto runOf = [&](const PositionSpace::Slider& s) {
+        return s.runs[((current.at.key >> s.shift) & 7) * 256 + ((boards[s.horizontal] >> s.lineShift) & 0xFF)];
+    };
+    for (int k = 0; k < moved; ++k) {
+        const unsigned run = runOf(sliders[k]);
+        runs[k] = static_cast<std::uint8_t>(run);
+        const bool crosses = swept & sliders[k].sweep[run % PositionSpace::kCanMove];
+        open |= static_cast<std::uint32_t>((run / PositionSpace::kCanMove) & crosses) << k;
     }
+    for (int k = moved; k < count; ++k) {
+        const unsigned run = runOf(sliders[k]);
+        runs[k] = static_cast<std::uint8_t>(run);
+        open |= static_cast<std::uint32_t>(run / PositionSpace::kCanMove) << k;
+    }
+    open &= ~cameWithParent;
+
     for (; open; open &= open - 1) {
         const int k = std::countr_zero(open);
         const PositionSpace::Slider& s = sliders[k];
-        const PositionSpace::Run& run = runs[k];
+        const PositionSpace::Run run = PositionSpace::Unpack(s, current.at.key, runs[k]);
         const std::uint64_t mark = runMarks_[k];
         // A run is marked on its first place, the block at lo. The slot array stays put
         // during the expansion, so the slot found here is where the mark goes later, unless
