@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 namespace {
 
@@ -10,7 +11,7 @@ constexpr std::uint64_t kEmpty = ~std::uint64_t{0};  // never a slot's value: bi
 constexpr int kSlotBits = 63;
 constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15ull;  // Fibonacci hashing
 constexpr std::size_t kFirstSlots = 16384;
-constexpr std::size_t kSpareLimit = std::size_t{8} << 20;  // entries: larger buffers are let go
+constexpr std::size_t kSpareBytes = std::size_t{64} << 20;  // larger buffers are let go, not kept
 
 }  // namespace
 
@@ -54,9 +55,12 @@ Puzzle::Search::Search(const Board& initial) : space_(initial) {
 }
 
 Puzzle::Search::~Search() {
-    if (nodes_.capacity() <= kSpareLimit / sizeof(Node) && nodes_.capacity() > spare_.nodes.capacity())
-        spare_.nodes = std::move(nodes_);
-    if (slots_.capacity() <= kSpareLimit && slots_.capacity() > spare_.slots.capacity()) spare_.slots = std::move(slots_);
+    auto keep = [](auto& buffer, auto& spare) {
+        if (buffer.capacity() * sizeof(buffer[0]) <= kSpareBytes && buffer.capacity() > spare.capacity())
+            spare = std::move(buffer);
+    };
+    keep(nodes_, spare_.nodes);
+    keep(slots_, spare_.slots);
 }
 
 thread_local Puzzle::Search::Spare Puzzle::Search::spare_;
@@ -165,9 +169,8 @@ bool Puzzle::Search::Enqueue(const Node& node) {
 
 // Four times larger each time: every growth rehashes every key, at random places.
 void Puzzle::Search::Grow() {
-    std::vector<std::uint64_t> old = std::move(spare_.grown);
-    old.assign(slots_.size() * 4, kEmpty);
-    old.swap(slots_);
+    std::vector<std::uint64_t> old = std::exchange(slots_, std::move(spare_.grown));
+    slots_.assign(old.size() * 4, kEmpty);
     slotShift_ -= 2;
     NotePeak(old.size() * sizeof(std::uint64_t));  // both tables live while the keys move
     const std::size_t mask = slots_.size() - 1;
@@ -177,7 +180,7 @@ void Puzzle::Search::Grow() {
         while (slots_[i] != kEmpty) i = (i + 1) & mask;
         slots_[i] = entry;
     }
-    if (old.capacity() <= kSpareLimit) spare_.grown = std::move(old);
+    if (old.capacity() * sizeof(std::uint64_t) <= kSpareBytes) spare_.grown = std::move(old);
 }
 
 void Puzzle::Search::NotePeak(std::size_t transientBytes) {
