@@ -1,6 +1,7 @@
 // Building the compact positions of a start: validation, block tables and the free-run tables.
 #include "core/position_space.h"
 
+#include <array>
 #include <bit>
 #include <stdexcept>
 #include <string>
@@ -8,9 +9,9 @@
 namespace {
 
 // The free run of a block of a given length at coordinate p on a line whose occupied cells
-// are the byte's bits (its own cells included), packed. Cells 6
-// and 7 are beyond the edge; the player block alone may use cell 6, but not from a place
-// where it already touches the edge.
+// are the byte's bits (its own cells included), packed. Cells 6 and 7 are beyond the edge;
+// the player block alone may use cell 6, but not from a place where it already touches the
+// edge.
 struct RunTable {
     std::uint8_t runs[8][256];
 };
@@ -31,12 +32,13 @@ RunTable MakeRunTable(int length, bool player) {
 }
 
 const std::uint8_t* RunsFor(int length, bool player) {
-    static const RunTable tables[2][Board::Width + 1] = {
-        {MakeRunTable(1, false), MakeRunTable(1, false), MakeRunTable(2, false), MakeRunTable(3, false),
-         MakeRunTable(4, false), MakeRunTable(5, false), MakeRunTable(6, false)},
-        {MakeRunTable(1, true), MakeRunTable(1, true), MakeRunTable(2, true), MakeRunTable(3, true),
-         MakeRunTable(4, true), MakeRunTable(5, true), MakeRunTable(6, true)},
-    };
+    // Built once: every sliding length, for the player block and for the others.
+    static const auto tables = [] {
+        std::array<std::array<RunTable, Board::Width + 1>, 2> built{};
+        for (int who = 0; who < 2; ++who)
+            for (int len = 2; len <= Board::Width; ++len) built[who][len] = MakeRunTable(len, who == 1);
+        return built;
+    }();
     return &tables[player][length].runs[0][0];
 }
 
