@@ -98,6 +98,18 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
         startPosition_.key |= static_cast<std::uint64_t>(along) << s.shift;
         sliders_.push_back(s);
     }
+
+    std::uint32_t onRow[8] = {}, onColumn[8] = {};
+    for (std::size_t k = 0; k < sliders_.size(); ++k) {
+        const Block& b = blocks[sliders_[k].index];
+        (b.IsHorizontal() ? onRow[b.Row()] : onColumn[b.Column()]) |= std::uint32_t{1} << k;
+    }
+    for (Slider& s : sliders_)
+        for (int run = 0; run < static_cast<int>(kCanMove); ++run)
+            for (std::uint64_t cells = s.sweep[run]; cells; cells &= cells - 1) {
+                const int cell = std::countr_zero(cells);
+                s.crossed[run] |= onRow[cell / 8] | onColumn[cell % 8];
+            }
 }
 
 Board PositionSpace::ToBoard(std::uint64_t key, int highlightIndex) const {

@@ -34,6 +34,9 @@ public:
         std::uint64_t columnsMask[8];
         // Row-major cells the block covers anywhere in a run, by packed run.
         std::uint64_t sweep[64];
+        // The sliders on the lines through those cells: the block's own line and the lines
+        // crossing it there, by packed run. Only their runs can change when it moves there.
+        std::uint32_t crossed[64];
     };
 
     // The free run of one slider in one position: it may stand anywhere in [lo, hi].

@@ -92,13 +92,16 @@ void Puzzle::Search::ExpandNext() {
     const int count = static_cast<int>(sliders.size());
     int moved = 0;
     std::uint64_t swept = 0;
+    std::uint32_t crossed = 0;  // the sliders before the moved one on lines the move crossed
     std::uint32_t cameWithParent = 0;
     if (self != 0) {
         moved = space_.SliderOf(current.moved);
         const PositionSpace::Slider& m = sliders[moved];
         const int to = static_cast<int>((current.at.key >> m.shift) & 7);
-        swept = m.sweep[PositionSpace::Pack(std::min<int>(current.from, to), std::max<int>(current.from, to)) %
-                        PositionSpace::kCanMove];
+        const unsigned move = PositionSpace::Pack(std::min<int>(current.from, to), std::max<int>(current.from, to)) %
+                              PositionSpace::kCanMove;
+        swept = m.sweep[move];
+        crossed = m.crossed[move] & ((std::uint32_t{1} << moved) - 1);
         if (runMarks_[moved]) cameWithParent = std::uint32_t{1} << moved;
     }
     const std::uint64_t boards[2] = {current.at.columns, current.at.rows};
@@ -107,7 +110,9 @@ void Puzzle::Search::ExpandNext() {
     auto runOf = [&](const PositionSpace::Slider& s) {
         return s.runs[((current.at.key >> s.shift) & 7) * 256 + ((boards[s.horizontal] >> s.lineShift) & 0xFF)];
     };
-    for (int k = 0; k < moved; ++k) {
+    // Before the moved block, only the lines the move crossed can hold a run it touches.
+    for (; crossed; crossed &= crossed - 1) {
+        const int k = std::countr_zero(crossed);
         const unsigned run = runOf(sliders[k]);
         runs[k] = static_cast<std::uint8_t>(run);
         const bool crosses = swept & sliders[k].sweep[run % PositionSpace::kCanMove];
