@@ -82,12 +82,10 @@ void Puzzle::Search::ExpandNext() {
 
     const Node current = nodes_[head_];
     const auto self = static_cast<std::uint32_t>(head_++);
-    // Which runs need looking at, decided in one pass with few branches (they would be coin
-    // tosses). Not a boxed-in block's. Not the run of the block that moved, when it has run
-    // marks: it came with the parent. Not the run of a block listed before the one that
-    // moved that shares no cell with those the move swept: its places are the parent's
-    // places for it with the move made on top; the parent generated those before this
-    // node, so they were expanded before it, and each generated its copy of the move.
+    // Which runs need looking at (the class comment says why the others are skipped),
+    // decided first with few branches: they would be coin tosses. Not a boxed-in block's,
+    // not the moved block's when it has run marks, and not, of a block listed before the
+    // moved one, a run that shares no cell with those the move swept.
     const std::vector<PositionSpace::Slider>& sliders = space_.Sliders();
     const int count = static_cast<int>(sliders.size());
     int moved = 0;
