@@ -2,15 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "core/board.h"
+#include "support/blocks.h"
 
 namespace {
 
-using BlockOrientation::Horizontal;
-using BlockOrientation::Vertical;
-
-Block H(int row, int col, int len = 2, BlockType type = obstacle) { return Block(Horizontal, type, row, col, len); }
-Block V(int row, int col, int len = 2, BlockType type = obstacle) { return Block(Vertical, type, row, col, len); }
-Block Player(int col) { return H(Board::HoleRow, col, 2, player); }
 
 // Where block `index` stands in each successor, in order, for the successors that move it.
 std::vector<int> MovesOf(const Board& board, int index) {

@@ -4,17 +4,12 @@
 #include <iostream>
 
 #include "core/puzzle.h"
+#include "support/blocks.h"
 #include "support/positions.h"
 #include "support/reference_solver.h"
 
 namespace {
 
-using BlockOrientation::Horizontal;
-using BlockOrientation::Vertical;
-
-Block H(int row, int col, int len = 2, BlockType type = obstacle) { return Block(Horizontal, type, row, col, len); }
-Block V(int row, int col, int len = 2, BlockType type = obstacle) { return Block(Vertical, type, row, col, len); }
-Block Player(int col) { return H(Board::HoleRow, col, 2, player); }
 
 void ExpectSameSolution(const std::optional<BoardSolution>& fast, const std::optional<BoardSolution>& reference,
                         const std::string& what) {
