@@ -64,16 +64,19 @@ public:
     int SliderOf(int blockIndex) const { return sliderOf_[blockIndex]; }
     int KeyBits() const { return 3 * static_cast<int>(sliders_.size()); }
 
+    // The packed run of one slider: one look-up on its place and its line's byte.
+    static unsigned PackedRun(const Slider& s, const Position& at) {
+        const std::uint64_t board = s.horizontal ? at.rows : at.columns;
+        return s.runs[((at.key >> s.shift) & 7) * 256 + ((board >> s.lineShift) & 0xFF)];
+    }
+
     // The packed run of every slider into runs[], and the sliders that can move as a bit mask.
     std::uint32_t Runs(const Position& at, std::uint8_t* runs) const {
-        const std::uint64_t boards[2] = {at.columns, at.rows};
         std::uint32_t movable = 0;
-        int k = 0;
-        for (const Slider& s : sliders_) {
-            const unsigned p = static_cast<unsigned>(at.key >> s.shift) & 7;
-            const unsigned run = s.runs[p * 256 + ((boards[s.horizontal] >> s.lineShift) & 0xFF)];
+        for (std::size_t k = 0; k < sliders_.size(); ++k) {
+            const unsigned run = PackedRun(sliders_[k], at);
             runs[k] = static_cast<std::uint8_t>(run);
-            movable |= static_cast<std::uint32_t>(run / kCanMove) << k++;
+            movable |= static_cast<std::uint32_t>(run / kCanMove) << k;
         }
         return movable;
     }

@@ -102,12 +102,9 @@ void Puzzle::Search::ExpandNext() {
         crossed = m.crossed[move] & ((std::uint32_t{1} << moved) - 1);
         if (runMarks_[moved]) cameWithParent = std::uint32_t{1} << moved;
     }
-    const std::uint64_t boards[2] = {current.at.columns, current.at.rows};
     std::uint8_t runs[PositionSpace::kMaxSliders];
     std::uint32_t open = 0;
-    auto runOf = [&](const PositionSpace::Slider& s) {
-        return s.runs[((current.at.key >> s.shift) & 7) * 256 + ((boards[s.horizontal] >> s.lineShift) & 0xFF)];
-    };
+    auto runOf = [&](const PositionSpace::Slider& s) { return PositionSpace::PackedRun(s, current.at); };
     // Before the moved block, only the lines the move crossed can hold a run it touches.
     for (; crossed; crossed &= crossed - 1) {
         const int k = std::countr_zero(crossed);
