@@ -1,4 +1,4 @@
-// Solver speed and memory: the record positions, whole clusters, and the plain reference search.
+// Solver speed and memory: the record positions, whole clusters, cluster analysis and the plain search.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "core/cluster.h"
 #include "core/puzzle.h"
 #include "support/positions.h"
 #include "support/reference_solver.h"
@@ -65,6 +66,17 @@ void Solve(benchmark::State& state, const Board& board) {
     state.counters["peak_bytes"] = static_cast<double>(peak);
 }
 
+// A whole cluster with every position's minimum, as the catalogue builder uses it.
+void Explore(benchmark::State& state, const Board& board) {
+    std::size_t size = 0;
+    for (auto _ : state) {
+        ClusterInfo info = ExploreCluster(board);
+        benchmark::DoNotOptimize(info);
+        size = info.size;
+    }
+    state.counters["expanded"] = static_cast<double>(size);
+}
+
 void Reference(benchmark::State& state, const Board& board) {
     for (auto _ : state) {
         auto solution = ReferenceFindSolutionBFS(board);
@@ -114,6 +126,8 @@ int main(int argc, char** argv) {
         const Board board = BoardFromGrid(p.grid);
         benchmark::RegisterBenchmark(("solve/" + std::string(p.name)).c_str(), Solve, board)
             ->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("explore/" + std::string(p.name)).c_str(), Explore, board)
+            ->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("reference/" + std::string(p.name)).c_str(), Reference, board)
             ->Repetitions(7)->ReportAggregatesOnly(true)->Iterations(1)->Unit(benchmark::kMillisecond);
     }
@@ -143,6 +157,11 @@ int main(int argc, char** argv) {
     };
     for (const NamedPosition& p : RecordPositions()) row(p.name, "solve/" + std::string(p.name), p.moves);
     for (int k = 1; k <= n; ++k) row("cluster/" + std::to_string(k), "cluster/" + std::to_string(k), -1);
+    std::printf("\nwhole-cluster analysis (every position and its minimum)\n");
+    for (const NamedPosition& p : RecordPositions()) {
+        const SummaryReporter::Median m = median("explore/" + std::string(p.name));
+        std::printf("%-10s %8.0f positions %8.3f ms %6.0f ns/position\n", p.name, m.expanded, m.ms, m.ms * 1e6 / m.expanded);
+    }
 
     double logSum = 0;
     int count = 0;
