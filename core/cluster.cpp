@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <numeric>
 #include <stdexcept>
+#include <utility>
 
 #include "core/position_space.h"
 
@@ -18,7 +19,12 @@ class KeyIndex {
 public:
     static constexpr std::uint32_t kAbsent = ~std::uint32_t{0};
 
-    KeyIndex() : slots_(1024, Slot{0, kAbsent}), shift_(64 - 10) {}
+    KeyIndex() : slots_(std::move(spare_.slots)) {
+        slots_.assign(std::size_t{1} << kFirstBits, Slot{0, kAbsent});
+    }
+    ~KeyIndex() { Keep(slots_, spare_.slots); }
+    KeyIndex(const KeyIndex&) = delete;
+    KeyIndex& operator=(const KeyIndex&) = delete;
 
     // The number of key, or kAbsent after entering it as `next`.
     std::uint32_t FindOrAdd(std::uint64_t key, std::uint32_t next) {
@@ -36,22 +42,36 @@ private:
         std::uint64_t key;
         std::uint32_t index;
     };
+    static constexpr int kFirstBits = 14;
+    // The tables of the last exploration on this thread, kept for the next: explorations
+    // come by the thousand when the catalogue is built, and fresh memory costs page faults.
+    struct Spare {
+        std::vector<Slot> slots, grown;
+    };
+    static inline thread_local Spare spare_;
+    static void Keep(std::vector<Slot>& buffer, std::vector<Slot>& spare) {
+        if (buffer.capacity() * sizeof(Slot) <= (std::size_t{64} << 20) && buffer.capacity() > spare.capacity())
+            spare = std::move(buffer);
+    }
+
     std::size_t Probe(std::uint64_t key) const {
         const std::size_t mask = slots_.size() - 1;
         std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
         while (slots_[i].index != kAbsent && slots_[i].key != key) i = (i + 1) & mask;
         return i;
     }
+    // Four times larger each time: every growth rehashes every key.
     void Grow() {
-        std::vector<Slot> old(slots_.size() * 2, Slot{0, kAbsent});
-        old.swap(slots_);
-        --shift_;
+        std::vector<Slot> old = std::exchange(slots_, std::move(spare_.grown));
+        slots_.assign(old.size() * 4, Slot{0, kAbsent});
+        shift_ -= 2;
         for (const Slot& s : old)
             if (s.index != kAbsent) slots_[Probe(s.key)] = s;
+        Keep(old, spare_.grown);
     }
     std::vector<Slot> slots_;
     std::size_t used_ = 0;
-    int shift_;
+    int shift_ = 64 - kFirstBits;
 };
 
 // Calls fn(neighbour) for every position one move away that keeps the player inside; returns
