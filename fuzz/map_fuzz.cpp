@@ -1,9 +1,11 @@
 // libFuzzer target: any text read as a map string, a hard map or a grid either becomes a
-// searchable board or is refused with MapError; nothing else may escape or crash.
+// board that can be searched and explored, or is refused with MapError; nothing else may
+// escape or crash.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "core/cluster.h"
 #include "core/grid_notation.h"
 #include "core/puzzle.h"
 #include "core/puzzle_records.h"
@@ -15,6 +17,7 @@ void Try(const std::string& map) {
         const Board board = PuzzleRecords::PuzzleInfoBase(map, 0, 0).CreateBoard();
         Puzzle::Search search(board);  // a board that was accepted must be searchable
         search.Advance([n = 0]() mutable { return ++n < 200; });
+        ExploreCluster(board, 2000);
     } catch (const MapError&) {
     }
 }
