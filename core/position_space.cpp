@@ -94,7 +94,7 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
         }
         for (int lo = 0; lo <= limit; ++lo)
             for (int hi = lo; hi <= limit; ++hi)
-                s.sweep[Pack(lo, hi) % kCanMove] = (hi == lo ? 0 : s.sweep[Pack(lo, hi - 1) % kCanMove]) | s.rowsMask[hi];
+                s.sweep[SpanOf(Pack(lo, hi))] = (hi == lo ? 0 : s.sweep[SpanOf(Pack(lo, hi - 1))]) | s.rowsMask[hi];
         startPosition_.key |= static_cast<std::uint64_t>(along) << s.shift;
         sliders_.push_back(s);
     }

@@ -48,6 +48,8 @@ public:
     static constexpr unsigned Pack(int lo, int hi) {
         return static_cast<unsigned>(lo) | static_cast<unsigned>(hi) << 3 | (lo < hi ? kCanMove : 0);
     }
+    // Where a packed run's cells are listed (sweep, crossed): the run without its flag.
+    static constexpr unsigned SpanOf(unsigned packed) { return packed % kCanMove; }
     static Run Unpack(const Slider& s, std::uint64_t key, unsigned packed) {
         return Run{static_cast<int>((key >> s.shift) & 7), static_cast<int>(packed & 7),
                    static_cast<int>((packed >> 3) & 7)};

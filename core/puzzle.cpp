@@ -96,25 +96,24 @@ void Puzzle::Search::ExpandNext() {
         moved = space_.SliderOf(current.moved);
         const PositionSpace::Slider& m = sliders[moved];
         const int to = static_cast<int>((current.at.key >> m.shift) & 7);
-        const unsigned move = PositionSpace::Pack(std::min<int>(current.from, to), std::max<int>(current.from, to)) %
-                              PositionSpace::kCanMove;
+        const unsigned move =
+            PositionSpace::SpanOf(PositionSpace::Pack(std::min<int>(current.from, to), std::max<int>(current.from, to)));
         swept = m.sweep[move];
         crossed = m.crossed[move] & ((std::uint32_t{1} << moved) - 1);
         if (runMarks_[moved]) cameWithParent = std::uint32_t{1} << moved;
     }
     std::uint8_t runs[PositionSpace::kMaxSliders];
     std::uint32_t open = 0;
-    auto runOf = [&](const PositionSpace::Slider& s) { return PositionSpace::PackedRun(s, current.at); };
     // Before the moved block, only the lines the move crossed can hold a run it touches.
     for (; crossed; crossed &= crossed - 1) {
         const int k = std::countr_zero(crossed);
-        const unsigned run = runOf(sliders[k]);
+        const unsigned run = PositionSpace::PackedRun(sliders[k], current.at);
         runs[k] = static_cast<std::uint8_t>(run);
-        const bool crosses = swept & sliders[k].sweep[run % PositionSpace::kCanMove];
+        const bool crosses = swept & sliders[k].sweep[PositionSpace::SpanOf(run)];
         open |= static_cast<std::uint32_t>((run / PositionSpace::kCanMove) & crosses) << k;
     }
     for (int k = moved; k < count; ++k) {
-        const unsigned run = runOf(sliders[k]);
+        const unsigned run = PositionSpace::PackedRun(sliders[k], current.at);
         runs[k] = static_cast<std::uint8_t>(run);
         open |= static_cast<std::uint32_t>(run / PositionSpace::kCanMove) << k;
     }

@@ -93,7 +93,6 @@ public:
     std::optional<BoardSolution> Solution() const;
 
     std::size_t Expanded() const { return head_; }
-    std::size_t Generated() const { return nodes_.size(); }
     std::size_t PeakBytes() const { return peakBytes_; }
 
 private:
