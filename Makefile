@@ -23,10 +23,11 @@ test: build
 
 bench: build
 	@$(BUILD)/bench/solver_bench
+	@$(BUILD)/bench/catalogue_bench
 
 # Every outside-input fuzzer for FUZZ_SECONDS (default 60) each.
 fuzz:
-	@tools/install-deps.sh clang libclang-rt-dev
+	@tools/install-deps.sh clang libclang-rt-dev sqlite3
 	@fuzz/run.sh
 
 clean:
