@@ -2,7 +2,7 @@
 BUILD := build
 JOBS := $(shell nproc)
 
-.PHONY: deps configure build play test bench fuzz clean
+.PHONY: deps configure build play test bench catalogue fuzz clean
 
 deps:
 	@tools/install-deps.sh
@@ -24,6 +24,11 @@ test: build
 bench: build
 	@$(BUILD)/bench/solver_bench
 	@$(BUILD)/bench/catalogue_bench
+
+# Rebuilds the shipped puzzle catalogue from its seed (about ten minutes on two cores).
+CATALOGUE_SEED := 1
+catalogue: build
+	@$(BUILD)/tools/makijam-gen --seed $(CATALOGUE_SEED) --out assets/puzzles.db
 
 # Every outside-input fuzzer for FUZZ_SECONDS (default 60) each.
 fuzz:
