@@ -1,0 +1,174 @@
+// The catalogue builder's pieces: stored notations, harvests, pruning, the plan and the file it writes.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <random>
+
+#include <unistd.h>
+
+#include "catalogue/mode_type.h"
+#include "catalogue/table_puzzle.h"
+#include "core/cluster.h"
+#include "core/map_writer.h"
+#include "core/puzzle.h"
+#include "engine/folders.h"
+#include "support/blocks.h"
+#include "support/positions.h"
+#include "tools/gen/catalogue_db.h"
+#include "tools/gen/harvest.h"
+#include "tools/gen/plan.h"
+
+namespace {
+
+std::vector<int> SortedCodes(const Board& b) {
+    std::vector<int> codes;
+    for (const Block& k : b.Blocks()) codes.push_back(k.ID() * 10 + static_cast<int>(k.BlockType()));
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
+TEST(StoredNotations, BoardsSurviveBothWritersAndReaders) {
+    std::mt19937 rng(3);
+    std::vector<Board> boards;
+    for (const NamedPosition& p : RecordPositions()) boards.push_back(BoardFromGrid(p.grid));
+    for (int i = 0; i < 200; ++i) boards.push_back(RandomBoard(rng, 4 + i % 10));
+    for (const Board& b : boards) {
+        const Board fromMap = PuzzleRecords::PuzzleInfoBase(ToMapString(b), 0, 0).CreateBoard();
+        ASSERT_EQ(fromMap.Blocks().size(), b.Blocks().size());
+        for (std::size_t i = 0; i < b.Blocks().size(); ++i) {
+            EXPECT_TRUE(fromMap.Blocks()[i].Equals(b.Blocks()[i]));
+            EXPECT_EQ(fromMap.Blocks()[i].BlockType(), b.Blocks()[i].BlockType());
+        }
+        // The hard map lists blocks by their first cells, so only the set of blocks is kept.
+        const Board fromHard =
+            PuzzleRecords::PuzzleInfoBase(PuzzleRecords::ConvertHardPuzzleFormat(ToHardMap(b)), 0, 0).CreateBoard();
+        EXPECT_EQ(SortedCodes(fromHard), SortedCodes(b)) << ToHardMap(b);
+    }
+}
+
+TEST(StoredNotations, HardMapRefusesWhatItCannotHold) {
+    EXPECT_THROW(ToHardMap(Board({Player(0), V(0, 4, 4)})), std::invalid_argument);                 // too long
+    EXPECT_THROW(ToHardMap(Board({Player(0), H(0, 0, 2, obstacleFixed)})), std::invalid_argument);  // wide wall
+    EXPECT_THROW(ToHardMap(Board({Player(0), V(1, 1)})), std::invalid_argument);                    // overlap
+    EXPECT_EQ(ToHardMap(Board({Player(0), V(2, 2), H(0, 0, 1, obstacleFixed)})),
+              "#...........X.B.....................");
+}
+
+TEST(Harvest, TheSameJobFindsTheSameClustersAndAnotherSeedOthers) {
+    for (const HarvestJob::Kind kind : {HarvestJob::Kind::Random, HarvestJob::Kind::Climb}) {
+        HarvestJob job;
+        job.kind = kind;
+        job.seed = 11;
+        job.walls = kind == HarvestJob::Kind::Climb;
+        job.explorations = 120;
+        job.keepFrom = 3;
+        auto signatures = [](const std::vector<Found>& found) {
+            std::vector<std::string> s;
+            for (const Found& f : found) s.push_back(f.signature + "@" + f.board.ID);
+            return s;
+        };
+        const std::vector<Found> first = Harvest(job);
+        ASSERT_FALSE(first.empty());
+        EXPECT_EQ(signatures(Harvest(job)), signatures(first));
+        job.seed = 12;
+        EXPECT_NE(signatures(Harvest(job)), signatures(first));
+        for (const Found& f : first) {
+            EXPECT_GE(f.moves, job.keepFrom);
+            EXPECT_EQ(FixedCells(f.board) > 0, job.walls) << f.board.ID;
+            EXPECT_EQ(Puzzle::FindSolutionBFS(f.board)->MoveCount, f.moves);
+        }
+    }
+}
+
+TEST(Curate, PrunesIdleBlocksAndLandsOnTheFarthestStart) {
+    // The vertical pair in column 3 is all that stands in the way; the block on row 5 and
+    // the fixed cell in the corner change nothing.
+    const Board board({Player(0), V(1, 3), H(5, 0, 3), H(0, 5, 1, obstacleFixed)});
+    const std::optional<Found> found = Curate(board);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->board.Blocks().size(), 2u);
+    const ClusterInfo cluster = ExploreCluster(found->board);
+    EXPECT_EQ(found->moves, cluster.depth);
+    EXPECT_EQ(cluster.startMoves, cluster.depth);
+    EXPECT_EQ(found->signature, cluster.signature);
+
+    // A wall on the exit row: the player never leaves, so there is nothing to curate.
+    EXPECT_FALSE(Curate(Board({Player(0), H(Board::HoleRow, 5, 1, obstacleFixed)})));
+}
+
+TEST(Plan, EveryPackIsCompleteWithRisingTargetsAndRewards) {
+    std::map<int, std::vector<StagePlan>> packs;
+    for (const StagePlan& s : PlanStages()) packs[s.level].push_back(s);
+    EXPECT_EQ(packs.size(), 5u + 17u + 18u);
+    for (const auto& [level, stages] : packs) {
+        EXPECT_EQ(stages.size(), level <= ultimate ? 200u : 60u);
+        for (std::size_t k = 0; k < stages.size(); ++k) {
+            EXPECT_EQ(stages[k].stage, static_cast<int>(k + 1));
+            EXPECT_EQ(stages[k].walls, level >= hard_001);
+            EXPECT_EQ(stages[k].reward != 0, stages[k].stage % 10 == 0 || stages[k].stage % 15 == 0);
+        }
+    }
+    EXPECT_EQ(packs[ultimate].back().target, 51);
+    EXPECT_EQ(packs[hard_018].back().target, 60);
+    const std::vector<DailyPlan> days = PlanDaily();
+    ASSERT_EQ(days.size(), 366u * 3);
+    for (const DailyPlan& d : days) {
+        const int lo[3] = {5, 10, 18}, hi[3] = {10, 18, 30};
+        EXPECT_TRUE(d.target >= lo[d.index] && d.target <= hi[d.index]) << "day " << d.day;
+    }
+}
+
+// What the builder writes is what the game's reader takes, column by column.
+TEST(CatalogueFile, WrittenRowsReadBackThroughTheGamesReader) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("gen-test-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "assets");
+    const std::string map = "1,2,1,1,2 4,0,0,0,3";
+    const std::string hard = "............X.B..........B..........";
+    WriteCatalogue((dir / "assets" / "puzzles.db").string(),
+                   {{beginner, 1, map, 1, 0}, {beginner, 4, map, 2, -20}}, {{hard_001, 3, hard, 1, 2}},
+                   {{1, 1, map, 0, "h", 1}, {1, 1, map, 1, "c", 15}});
+    engine::SetAssetsFolder((dir / "assets").string());
+    engine::SetDataFolder(dir / "data");
+    TablePuzzle table;
+    ASSERT_TRUE(table.Init("puzzles.db", false, 1)) << table.Error();
+    EXPECT_EQ(table.GetPuzzelCount(beginner), 2);
+    EXPECT_EQ(table.GetMinMove(beginner, 2), 4);
+    EXPECT_EQ(table.GetRewardNum(beginner, 2), -20);
+    EXPECT_EQ(table.GetMinMove(hard_001, 1), 3);
+    EXPECT_EQ(table.GetPuzzle(hard_001, 1).Blocks().size(), 3u);
+    EXPECT_EQ(table.GetDailyPuzzleRewardType(1, 1), PuzzleRewardType::Coin);
+    EXPECT_EQ(table.GetDailyPuzzleRewardNum(1, 1), 15);
+    std::filesystem::remove_all(dir);
+}
+
+int RunGen(const std::string& args, std::string* err) {
+    const std::string errFile = ::testing::TempDir() + "gen_" + std::to_string(getpid()) + ".err";
+    const int raw = std::system((std::string(MAKIJAM_GEN) + " " + args + " >/dev/null 2>" + errFile).c_str());
+    std::FILE* f = std::fopen(errFile.c_str(), "r");
+    std::array<char, 4096> buffer{};
+    err->assign(buffer.data(), std::fread(buffer.data(), 1, buffer.size(), f));
+    std::fclose(f);
+    std::remove(errFile.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST(GenCli, RefusesIncompleteOrBadArguments) {
+    std::string err;
+    EXPECT_EQ(RunGen("--help", &err), 0);
+    for (const auto& [args, says] : std::vector<std::pair<std::string, std::string>>{
+             {"", "--seed and --out are required"},
+             {"--seed 1", "--seed and --out are required"},
+             {"--seed one --out x.db", "--seed wants a number, not \"one\""},
+             {"--seed 1 --out x.db --fast 1", "unknown option --fast"},
+             {"--seed 1 --out", "--out needs a value"}}) {
+        EXPECT_EQ(RunGen(args, &err), 2) << args;
+        EXPECT_NE(err.find(says), std::string::npos) << args << ": " << err;
+    }
+}
+
+}  // namespace
