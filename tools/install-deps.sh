@@ -7,6 +7,9 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libsqlite3-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev librsvg2-dev
+  libicu-dev libssl-dev libfmt-dev uuid-dev
+  fonts-dejavu-core fonts-noto-core fonts-noto-cjk
   "$@"
 )
 
