@@ -42,6 +42,8 @@ std::filesystem::path DataFolder() {
     return "makijam";
 }
 
+std::filesystem::path DataFile(std::string_view name) { return DataFolder() / name; }
+
 void SetAssetsFolder(std::string folder) { AssetsOverride() = std::move(folder); }
 void SetDataFolder(std::filesystem::path folder) { DataOverride() = std::move(folder); }
 

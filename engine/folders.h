@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -14,6 +15,10 @@ std::string AssetsFolder();
 // The writable folder that survives between runs. By default $XDG_DATA_HOME/makijam, else
 // ~/.local/share/makijam. It may not exist yet: whoever writes first creates it.
 std::filesystem::path DataFolder();
+
+// A file of the data folder by its name ("prefs.db"), so that every writer agrees on where
+// its file lives.
+std::filesystem::path DataFile(std::string_view name);
 
 // The owner (the program's start-up, a test) may place either folder elsewhere; an empty
 // value restores the default.
