@@ -1,0 +1,323 @@
+// SDL2's renderer with a logical size: SDL letterboxes and scales every call; pictures are made at output density.
+#include "engine/render/canvas.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+SDL_FRect ToSdl(const ScreenRect& r) { return {r.x, r.y, r.w, r.h}; }
+
+bool Fail(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+    return false;
+}
+
+void AppendKey(std::string& key, float value) {
+    key += std::to_string(static_cast<long>(std::lround(value * 16)));
+    key += '|';
+}
+
+}  // namespace
+
+CanvasTexture::CanvasTexture(SDL_Texture* texture, int width, int height, float logicalWidth, float logicalHeight)
+    : texture_(texture), width_(width), height_(height), logicalWidth_(logicalWidth), logicalHeight_(logicalHeight) {}
+
+CanvasTexture::~CanvasTexture() {
+    if (texture_) SDL_DestroyTexture(texture_);
+}
+
+std::unique_ptr<Canvas> Canvas::OpenWindow(const std::string& title, int width, int height, std::string* error) {
+    std::unique_ptr<Canvas> r(new Canvas());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Fail(error, std::string("Cannot start video: ") + SDL_GetError());
+        return nullptr;
+    }
+    r->videoStarted_ = true;
+    r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!r->window_) {
+        Fail(error, std::string("Cannot open the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!r->renderer_) {
+        Fail(error, std::string("Cannot draw into the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (!r->Setup(error)) return nullptr;
+    return r;
+}
+
+std::unique_ptr<Canvas> Canvas::CreateOffscreen(int width, int height, std::string* error) {
+    if (width <= 0 || height <= 0) {
+        Fail(error, "Cannot make an offscreen target of " + std::to_string(width) + " x " + std::to_string(height));
+        return nullptr;
+    }
+    std::unique_ptr<Canvas> r(new Canvas());
+    r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!r->surface_) {
+        Fail(error, std::string("Cannot make an offscreen target: ") + SDL_GetError());
+        return nullptr;
+    }
+    r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
+    if (!r->renderer_) {
+        Fail(error, std::string("Cannot make a software renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (!r->Setup(error)) return nullptr;
+    return r;
+}
+
+bool Canvas::Setup(std::string* error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_RenderSetLogicalSize(renderer_, static_cast<int>(kLogicalWidth), static_cast<int>(kLogicalHeight)) != 0)
+        return Fail(error, std::string("Cannot set the logical screen size: ") + SDL_GetError());
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+Canvas::~Canvas() {
+    images_.clear();
+    texts_.clear();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+float Canvas::PixelScale() const {
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    return std::min(sx, sy);
+}
+
+Canvas::PixelRect Canvas::Viewport() const {
+    // The same letterbox SDL computes for a logical size.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    float scale = std::min(w / kLogicalWidth, h / kLogicalHeight);
+    int vw = static_cast<int>(std::floor(kLogicalWidth * scale)), vh = static_cast<int>(std::floor(kLogicalHeight * scale));
+    return {(w - vw) / 2, (h - vh) / 2, vw, vh};
+}
+
+void Canvas::BeginFrame(Color background) {
+    ++frame_;
+    stats_ = {};
+    clips_.clear();
+    ApplyClip();
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
+    SDL_FRect screen{0, 0, kLogicalWidth, kLogicalHeight};
+    SDL_RenderFillRectF(renderer_, &screen);
+}
+
+void Canvas::EndFrame() {
+    if (window_) SDL_RenderPresent(renderer_);
+    else SDL_RenderFlush(renderer_);
+    // Text that changes (timers, counters) would otherwise pile up: drop what was not drawn lately.
+    constexpr unsigned long kKeepFrames = 120;
+    if (frame_ % kKeepFrames == 0)
+        std::erase_if(texts_, [&](const auto& entry) { return frame_ - entry.second.lastFrame > kKeepFrames; });
+}
+
+bool Canvas::Culled(const ScreenRect& rect) const {
+    ScreenRect clip = CurrentClip();
+    return clip.Empty() || rect.Intersect(clip).Empty();
+}
+
+void Canvas::FillRect(const ScreenRect& rect, Color color) {
+    if (color.a == 0 || Culled(rect)) return;
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_FRect r = ToSdl(rect);
+    SDL_RenderFillRectF(renderer_, &r);
+    ++stats_.drawCalls;
+}
+
+void Canvas::FillRoundedRect(const ScreenRect& rect, float radius, Color color) {
+    radius = std::clamp(radius, 0.0f, std::min(rect.w, rect.h) / 2);
+    if (radius < 0.5f) return FillRect(rect, color);
+    if (color.a == 0 || Culled(rect)) return;
+    // A fan around the centre through the four corner arcs.
+    constexpr int kSteps = 8;
+    constexpr float kPi = 3.14159265f;
+    SDL_Color c{color.r, color.g, color.b, color.a};
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(4 * (kSteps + 1) + 1);
+    vertices.push_back({{rect.x + rect.w / 2, rect.y + rect.h / 2}, c, {0, 0}});
+    const float cx[4] = {rect.Right() - radius, rect.x + radius, rect.x + radius, rect.Right() - radius};
+    const float cy[4] = {rect.Bottom() - radius, rect.Bottom() - radius, rect.y + radius, rect.y + radius};
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int s = 0; s <= kSteps; ++s) {
+            float angle = (corner + static_cast<float>(s) / kSteps) * kPi / 2;
+            vertices.push_back({{cx[corner] + radius * std::cos(angle), cy[corner] + radius * std::sin(angle)}, c, {0, 0}});
+        }
+    }
+    std::vector<int> indices;
+    int ring = static_cast<int>(vertices.size()) - 1;
+    for (int i = 0; i < ring; ++i) {
+        indices.push_back(0);
+        indices.push_back(1 + i);
+        indices.push_back(1 + (i + 1) % ring);
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+    ++stats_.drawCalls;
+}
+
+void Canvas::DrawTexture(const CanvasTexture& texture, const ScreenRect& dst, Color tint) {
+    if (tint.a == 0 || Culled(dst)) return;
+    SDL_SetTextureColorMod(texture.Handle(), tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture.Handle(), tint.a);
+    SDL_FRect d = ToSdl(dst);
+    SDL_RenderCopyF(renderer_, texture.Handle(), nullptr, &d);
+    ++stats_.drawCalls;
+}
+
+void Canvas::DrawTextureNineSlice(const CanvasTexture& texture, const ScreenRect& dst, const Insets& border, Color tint) {
+    if (tint.a == 0 || Culled(dst)) return;
+    SDL_SetTextureColorMod(texture.Handle(), tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture.Handle(), tint.a);
+    // Source edges in texture pixels, destination edges in logical units; a box smaller
+    // than its corners shrinks them in proportion.
+    float sx = texture.Width() / std::max(1.0f, texture.LogicalWidth());
+    float sy = texture.Height() / std::max(1.0f, texture.LogicalHeight());
+    float fitX = std::min(1.0f, dst.w / std::max(1.0f, border.left + border.right));
+    float fitY = std::min(1.0f, dst.h / std::max(1.0f, border.top + border.bottom));
+    const float srcX[4] = {0, border.left * sx, texture.Width() - border.right * sx, static_cast<float>(texture.Width())};
+    const float srcY[4] = {0, border.top * sy, texture.Height() - border.bottom * sy, static_cast<float>(texture.Height())};
+    const float dstX[4] = {dst.x, dst.x + border.left * fitX, dst.Right() - border.right * fitX, dst.Right()};
+    const float dstY[4] = {dst.y, dst.y + border.top * fitY, dst.Bottom() - border.bottom * fitY, dst.Bottom()};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            SDL_Rect s{static_cast<int>(srcX[col]), static_cast<int>(srcY[row]),
+                       static_cast<int>(srcX[col + 1] - srcX[col]), static_cast<int>(srcY[row + 1] - srcY[row])};
+            SDL_FRect d{dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]};
+            if (s.w <= 0 || s.h <= 0 || d.w <= 0 || d.h <= 0) continue;
+            SDL_RenderCopyF(renderer_, texture.Handle(), &s, &d);
+            ++stats_.drawCalls;
+        }
+    }
+}
+
+const CanvasTexture* Canvas::TextTexture(std::string_view text, const TextStyle& style) {
+    float scale = PixelScale();
+    std::string key = text_.Fonts().Resolve(style.font);
+    key += '|';
+    key += std::to_string(text_.Fonts().Generation());
+    key += '|';
+    AppendKey(key, style.size * scale);
+    AppendKey(key, style.wrapWidth * scale);
+    AppendKey(key, style.effectSize * scale);
+    for (Color c : {style.color, style.effectColor})
+        key += std::to_string((c.r << 24 | c.g << 16 | c.b << 8 | c.a) & 0xFFFFFFFFu) + '|';
+    key += static_cast<char>('0' + static_cast<int>(style.align));
+    key += static_cast<char>('0' + static_cast<int>(style.effect));
+    key += '|';
+    key += text;
+    TextEntry& entry = texts_[key];
+    entry.lastFrame = frame_;
+    if (!entry.texture) {
+        entry.texture = MakeTexture(text_.Rasterize(text, style, scale));
+        ++stats_.textsMade;
+    }
+    return entry.texture.get();
+}
+
+void Canvas::DrawText(std::string_view text, const TextStyle& style, const ScreenRect& box, Color tint) {
+    if (text.empty() || tint.a == 0) return;
+    if (Culled({box.x - box.w, box.y - std::max(box.h, style.size * 4), box.w * 3 + 1, std::max(box.h, style.size * 4) * 3}))
+        return;
+    const CanvasTexture* texture = TextTexture(text, style);
+    if (!texture) return;
+    float w = texture->LogicalWidth(), h = texture->LogicalHeight();
+    float x = style.align == TextAlign::Left ? box.x : style.align == TextAlign::Center ? box.x + (box.w - w) / 2 : box.Right() - w;
+    float y = box.h > 0 ? box.y + (box.h - h) / 2 : box.y;
+    DrawTexture(*texture, {x, y, w, h}, tint);
+}
+
+void Canvas::PushClip(const ScreenRect& rect) {
+    clips_.push_back(rect.Intersect(CurrentClip()));
+    ApplyClip();
+}
+
+void Canvas::PopClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    ApplyClip();
+}
+
+ScreenRect Canvas::CurrentClip() const { return clips_.empty() ? ScreenRect{0, 0, kLogicalWidth, kLogicalHeight} : clips_.back(); }
+
+void Canvas::ApplyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const ScreenRect& c = clips_.back();
+    // Whole logical units, rounded outwards; an empty clip is skipped by Culled before SDL sees it.
+    int left = static_cast<int>(std::floor(c.x)), top = static_cast<int>(std::floor(c.y));
+    SDL_Rect r{left, top, static_cast<int>(std::ceil(c.Right())) - left, static_cast<int>(std::ceil(c.Bottom())) - top};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+std::unique_ptr<CanvasTexture> Canvas::MakeTexture(const Image& image) {
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (!t) {
+        LogError(std::string("Cannot make a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return std::make_unique<CanvasTexture>(t, image.width, image.height, image.logicalWidth, image.logicalHeight);
+}
+
+const CanvasTexture* Canvas::LoadTexture(const std::string& path, std::string* error) {
+    float scale = PixelScale();
+    std::string key = path + '|' + std::to_string(std::lround(scale * 1000));
+    auto it = images_.find(key);
+    if (it == images_.end()) {
+        ImageEntry entry;
+        if (std::optional<Image> image = LoadImageFile(path, scale, &entry.error)) entry.texture = MakeTexture(*image);
+        else LogError(entry.error);
+        it = images_.emplace(key, std::move(entry)).first;
+    }
+    if (!it->second.texture && error) *error = it->second.error;
+    return it->second.texture.get();
+}
+
+Image Canvas::ReadPixels() {
+    PixelRect v = Viewport();
+    Image image;
+    image.width = v.w;
+    image.height = v.h;
+    image.logicalWidth = kLogicalWidth;
+    image.logicalHeight = kLogicalHeight;
+    image.pixels.assign(static_cast<std::size_t>(v.w) * v.h, 0);
+    SDL_Rect rect{v.x, v.y, v.w, v.h};
+    if (SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, image.pixels.data(), v.w * 4) != 0) {
+        LogError(std::string("Cannot read the frame back: ") + SDL_GetError());
+        image.pixels.assign(image.pixels.size(), 0);
+    }
+    return image;
+}
+
+bool Canvas::SaveScreenshot(const std::string& path, std::string* error) {
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+        return Fail(error, "Cannot write screenshot " + path + ": the folder " + folder.string() + " does not exist");
+    Image frame = ReadPixels();
+    // The frame is opaque; the readback's alpha channel is whatever the target kept.
+    for (std::uint32_t& p : frame.pixels) p |= 0xFF000000u;
+    return WritePng(frame, path, error);
+}
+
+}  // namespace engine

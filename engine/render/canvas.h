@@ -1,0 +1,140 @@
+// The drawing surface of the game: a portrait window or an offscreen software target, both showing
+// the logical 1080 x 1920 screen scaled to their pixels.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/color.h"
+#include "engine/render/image.h"
+#include "engine/render/text.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace engine {
+
+inline constexpr float kLogicalWidth = 1080;
+inline constexpr float kLogicalHeight = 1920;
+
+// A picture on the GPU (or in the software target) and the logical size it was made for.
+class CanvasTexture {
+public:
+    CanvasTexture(SDL_Texture* texture, int width, int height, float logicalWidth, float logicalHeight);
+    ~CanvasTexture();
+    CanvasTexture(const CanvasTexture&) = delete;
+    CanvasTexture& operator=(const CanvasTexture&) = delete;
+
+    SDL_Texture* Handle() const { return texture_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    float LogicalWidth() const { return logicalWidth_; }
+    float LogicalHeight() const { return logicalHeight_; }
+
+private:
+    SDL_Texture* texture_;
+    int width_, height_;
+    float logicalWidth_, logicalHeight_;
+};
+
+// Edges of a nine-slice picture, in its logical units: the corners keep their size, the
+// edges stretch along one axis and the middle along both.
+struct Insets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Insets&) const = default;
+};
+
+class Canvas {
+public:
+    // A resizable portrait window of width x height screen points; the picture keeps its
+    // 9:16 shape inside it (letterboxed). Presents with vsync when the driver offers it.
+    static std::unique_ptr<Canvas> OpenWindow(const std::string& title, int width, int height, std::string* error);
+    // A software renderer into memory, for runs without a display: nothing is shown, frames
+    // are read back or written as screenshots.
+    static std::unique_ptr<Canvas> CreateOffscreen(int width, int height, std::string* error);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    SDL_Window* Window() const { return window_; }
+    // Output pixels per logical unit, after letterboxing; pictures and text are made for it.
+    float PixelScale() const;
+    // The output pixels the logical screen covers.
+    struct PixelRect {
+        int x, y, w, h;
+    };
+    PixelRect Viewport() const;
+
+    void BeginFrame(Color background);
+    // Shows the frame in the window; the offscreen target keeps it for reading.
+    void EndFrame();
+
+    void FillRect(const ScreenRect& rect, Color color);
+    void FillRoundedRect(const ScreenRect& rect, float radius, Color color);
+    // tint multiplies the picture's colours and alpha.
+    void DrawTexture(const CanvasTexture& texture, const ScreenRect& dst, Color tint = kWhite);
+    void DrawTextureNineSlice(const CanvasTexture& texture, const ScreenRect& dst, const Insets& border, Color tint = kWhite);
+    // Lines are placed in box by style.align; the block is centred in box vertically (or
+    // hangs from its top when box.h is 0). tint multiplies the style's colours.
+    void DrawText(std::string_view text, const TextStyle& style, const ScreenRect& box, Color tint = kWhite);
+
+    // Clipping nests: each rectangle pushed is cut by the ones already in force.
+    void PushClip(const ScreenRect& rect);
+    void PopClip();
+    // The logical screen when nothing is pushed.
+    ScreenRect CurrentClip() const;
+
+    // An SVG or PNG (path relative to the assets folder, or absolute), rasterised for this
+    // output and kept. Null when the file cannot be read: the reason is logged once and
+    // given in *error on every call.
+    const CanvasTexture* LoadTexture(const std::string& path, std::string* error = nullptr);
+    // A texture for text, made on first use and kept while it is drawn.
+    const CanvasTexture* TextTexture(std::string_view text, const TextStyle& style);
+
+    TextEngine& Text() { return text_; }
+
+    // The current frame (the logical screen's pixels only); call before EndFrame for a window.
+    Image ReadPixels();
+    // The current frame as a PNG file; false with *error naming the file and the reason.
+    bool SaveScreenshot(const std::string& path, std::string* error);
+
+    struct Stats {
+        int drawCalls = 0;
+        int textsMade = 0;  // text textures rasterised this frame
+    };
+    const Stats& FrameStats() const { return stats_; }
+
+private:
+    Canvas() = default;
+    bool Setup(std::string* error);
+    std::unique_ptr<CanvasTexture> MakeTexture(const Image& image);
+    void ApplyClip();
+    bool Culled(const ScreenRect& rect) const;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // the offscreen target's pixels
+    SDL_Renderer* renderer_ = nullptr;
+    bool videoStarted_ = false;
+    TextEngine text_;
+    std::vector<ScreenRect> clips_;
+    Stats stats_;
+    unsigned long frame_ = 0;
+
+    struct ImageEntry {
+        std::unique_ptr<CanvasTexture> texture;
+        std::string error;
+    };
+    std::unordered_map<std::string, ImageEntry> images_;
+    struct TextEntry {
+        std::unique_ptr<CanvasTexture> texture;
+        unsigned long lastFrame = 0;
+    };
+    std::unordered_map<std::string, TextEntry> texts_;
+};
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+// Image files through librsvg and cairo; cairo works in premultiplied alpha, the engine does not.
+#include "engine/render/image.h"
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "engine/folders.h"
+
+namespace engine {
+namespace {
+
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+bool Fail(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+    return false;
+}
+
+// Copies a cairo ARGB32 surface into an Image, undoing the premultiplication.
+Image FromCairo(cairo_surface_t* surface, float logicalWidth, float logicalHeight) {
+    cairo_surface_flush(surface);
+    Image image;
+    image.width = cairo_image_surface_get_width(surface);
+    image.height = cairo_image_surface_get_height(surface);
+    image.logicalWidth = logicalWidth;
+    image.logicalHeight = logicalHeight;
+    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    bool hasAlpha = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
+    for (int y = 0; y < image.height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+        for (int x = 0; x < image.width; ++x) {
+            std::uint32_t p = row[x];
+            std::uint32_t a = hasAlpha ? p >> 24 : 255;
+            std::uint32_t r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            if (a != 0 && a != 255) {
+                r = std::min<std::uint32_t>(255, (r * 255 + a / 2) / a);
+                g = std::min<std::uint32_t>(255, (g * 255 + a / 2) / a);
+                b = std::min<std::uint32_t>(255, (b * 255 + a / 2) / a);
+            }
+            image.pixels[static_cast<std::size_t>(y) * image.width + x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    return image;
+}
+
+std::optional<Image> LoadSvg(const std::string& path, float scale, std::string* error) {
+    GError* gerror = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &gerror);
+    if (!handle) {
+        std::string reason = gerror ? gerror->message : "unreadable";
+        if (gerror) g_error_free(gerror);
+        Fail(error, "Cannot read SVG " + path + ": " + reason);
+        return std::nullopt;
+    }
+    std::unique_ptr<RsvgHandle, decltype(&g_object_unref)> owner(handle, g_object_unref);
+    gdouble w = 0, h = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w <= 0 || h <= 0) {
+        Fail(error, "Cannot read SVG " + path + ": the root element needs a width and a height in pixels");
+        return std::nullopt;
+    }
+    int pw = std::max(1, static_cast<int>(std::lround(w * scale)));
+    int ph = std::max(1, static_cast<int>(std::lround(h * scale)));
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph));
+    cairo_t* cr = cairo_create(surface.get());
+    RsvgRectangle viewport{0, 0, static_cast<double>(pw), static_cast<double>(ph)};
+    bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &gerror);
+    cairo_destroy(cr);
+    if (!drawn) {
+        std::string reason = gerror ? gerror->message : "cannot be drawn";
+        if (gerror) g_error_free(gerror);
+        Fail(error, "Cannot draw SVG " + path + ": " + reason);
+        return std::nullopt;
+    }
+    return FromCairo(surface.get(), static_cast<float>(w), static_cast<float>(h));
+}
+
+std::optional<Image> LoadPng(const std::string& path, std::string* error) {
+    SurfacePtr surface(cairo_image_surface_create_from_png(path.c_str()));
+    cairo_status_t status = cairo_surface_status(surface.get());
+    if (status != CAIRO_STATUS_SUCCESS) {
+        Fail(error, "Cannot read PNG " + path + ": " + cairo_status_to_string(status));
+        return std::nullopt;
+    }
+    // Grey and palette PNGs come back as RGB24 or A8; paint them onto ARGB32 to read one layout.
+    cairo_format_t format = cairo_image_surface_get_format(surface.get());
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) {
+        int w = cairo_image_surface_get_width(surface.get()), h = cairo_image_surface_get_height(surface.get());
+        SurfacePtr converted(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+        cairo_t* cr = cairo_create(converted.get());
+        cairo_set_source_surface(cr, surface.get(), 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        surface = std::move(converted);
+    }
+    float w = static_cast<float>(cairo_image_surface_get_width(surface.get()));
+    float h = static_cast<float>(cairo_image_surface_get_height(surface.get()));
+    return FromCairo(surface.get(), w, h);
+}
+
+std::string Extension(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+}  // namespace
+
+Color Image::At(int x, int y) const {
+    std::uint32_t p = pixels.at(static_cast<std::size_t>(y) * width + x);
+    return {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p),
+            static_cast<std::uint8_t>(p >> 24)};
+}
+
+std::string ResolveAssetPath(const std::string& path) {
+    if (path.empty() || std::filesystem::path(path).is_absolute()) return path;
+    return (std::filesystem::path(AssetsFolder()) / path).string();
+}
+
+std::optional<Image> LoadImageFile(const std::string& path, float scale, std::string* error) {
+    std::string full = ResolveAssetPath(path);
+    std::string ext = Extension(full);
+    if (ext != ".svg" && ext != ".png") {
+        Fail(error, "Cannot read image " + full + ": only .svg and .png files are supported");
+        return std::nullopt;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(full, ec)) {
+        Fail(error, "Cannot read image " + full + ": no such file");
+        return std::nullopt;
+    }
+    if (!(scale > 0) || !std::isfinite(scale)) {
+        Fail(error, "Cannot read image " + full + ": the scale must be a positive number");
+        return std::nullopt;
+    }
+    return ext == ".svg" ? LoadSvg(full, scale, error) : LoadPng(full, error);
+}
+
+bool WritePng(const Image& image, const std::string& path, std::string* error) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != static_cast<std::size_t>(image.width) * image.height)
+        return Fail(error, "Cannot write PNG " + path + ": the image is empty");
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height));
+    unsigned char* data = cairo_image_surface_get_data(surface.get());
+    int stride = cairo_image_surface_get_stride(surface.get());
+    for (int y = 0; y < image.height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+        for (int x = 0; x < image.width; ++x) {
+            std::uint32_t p = image.pixels[static_cast<std::size_t>(y) * image.width + x];
+            std::uint32_t a = p >> 24;
+            auto pre = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+            row[x] = (a << 24) | (pre((p >> 16) & 255) << 16) | (pre((p >> 8) & 255) << 8) | pre(p & 255);
+        }
+    }
+    cairo_surface_mark_dirty(surface.get());
+    cairo_status_t status = cairo_surface_write_to_png(surface.get(), path.c_str());
+    if (status != CAIRO_STATUS_SUCCESS)
+        return Fail(error, "Cannot write PNG " + path + ": " + cairo_status_to_string(status));
+    return true;
+}
+
+}  // namespace engine

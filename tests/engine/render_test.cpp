@@ -1,0 +1,364 @@
+// The canvas on its software target: text in every script, clipping, alpha, pictures, screenshots.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/log.h"
+#include "engine/render/canvas.h"
+#include "engine/render/fonts.h"
+#include "engine/render/image.h"
+#include "engine/render/text.h"
+#include "engine/render_test_support.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Color kInk{0x3B, 0x2A, 0x1A, 255};
+
+struct ScriptCase {
+    const char* name;
+    const char* text;
+    const char* face;  // the face the text is shown with under the body reference
+};
+
+class TextScripts : public CanvasTest, public testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(TextScripts, DrawsInkInsideItsBoxWithTheFaceOfItsScript) {
+    const ScriptCase& c = GetParam();
+    TextStyle style;
+    style.size = 64;
+    style.color = kInk;
+    style.align = TextAlign::Center;
+    ScreenRect box{90, 800, 900, 200};
+    canvas->DrawText(c.text, style, box);
+    Image frame = Frame();
+
+    InkBox ink = FindInk(frame, kPaper);
+    ASSERT_TRUE(ink.any) << c.name << " drew nothing";
+    EXPECT_GT(ink.count, 150) << c.name;
+    EXPECT_GE(ink.left, box.x);
+    EXPECT_LE(ink.right, box.Right());
+    EXPECT_GE(ink.top, box.y);
+    EXPECT_LE(ink.bottom, box.Bottom());
+    // Centred: the ink's middle is near the box's.
+    EXPECT_NEAR((ink.left + ink.right) / 2, box.x + box.w / 2, 24) << c.name;
+
+    TextLayout layout = canvas->Text().Layout(c.text, style, 1);
+    ASSERT_EQ(layout.lines.size(), 1u);
+    for (const TextLayout::Run& run : layout.lines[0].runs) EXPECT_EQ(run.face, c.face) << c.name << ": " << run.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, TextScripts,
+                         testing::Values(ScriptCase{"Latin", "Slide the sushi out!", "DejaVu Sans"},
+                                         ScriptCase{"Cyrillic", "Вперёд!", "DejaVu Sans"},
+                                         ScriptCase{"Korean", "초밥을 밀어내세요", "Noto Sans CJK KR"},
+                                         ScriptCase{"Japanese", "すしを出そう！", "Noto Sans CJK JP"},
+                                         ScriptCase{"Thai", "เลื่อนซูชิออกไป", "Noto Sans Thai"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextRuns, SplitByScriptKeepsPunctuationWithItsRun) {
+    std::string text = "Hi, 안녕! สวัสดี 123";
+    std::vector<ScriptRun> runs = SplitByScript(text);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(text.substr(runs[0].begin, runs[0].end - runs[0].begin), "Hi, ");
+    EXPECT_EQ(runs[0].script, Script::Latin);
+    EXPECT_EQ(text.substr(runs[1].begin, runs[1].end - runs[1].begin), "안녕! ");
+    EXPECT_EQ(runs[1].script, Script::Hangul);
+    EXPECT_EQ(text.substr(runs[2].begin, runs[2].end - runs[2].begin), "สวัสดี 123");
+    EXPECT_EQ(runs[2].script, Script::Thai);
+    EXPECT_TRUE(SplitByScript("").empty());
+    // Malformed bytes are their own run and do not swallow the text after them.
+    std::vector<ScriptRun> broken = SplitByScript("ab\xFF\xFE" "cd");
+    EXPECT_EQ(broken.back().end, 6u);
+}
+
+TEST(TextRuns, MixedTextFallsBackPerRunAndHeadersKeepTheirWeight) {
+    TextEngine text;
+    TextStyle style;
+    TextLayout layout = text.Layout("Score 점수 คะแนน 漢字", style, 1);
+    ASSERT_EQ(layout.lines.size(), 1u);
+    std::vector<std::string> faces;
+    for (const auto& run : layout.lines[0].runs) faces.push_back(run.face);
+    // Han next to hangul is read as Korean.
+    EXPECT_EQ(faces, (std::vector<std::string>{"DejaVu Sans", "Noto Sans CJK KR", "Noto Sans Thai", "Noto Sans CJK KR"}));
+
+    style.font = std::string(kFontRefHeader);
+    TextLayout header = text.Layout("Go すし", style, 1);
+    ASSERT_EQ(header.lines[0].runs.size(), 2u);
+    EXPECT_EQ(header.lines[0].runs[0].face, "DejaVu Sans Bold");
+    EXPECT_EQ(header.lines[0].runs[1].face, "Noto Sans CJK JP Bold");
+}
+
+TEST(TextFonts, ReferencesFollowRedirectsChangedAtRunTime) {
+    TextEngine text;
+    FontLibrary& fonts = text.Fonts();
+    EXPECT_EQ(fonts.Resolve(kFontRefNormal), "DejaVu Sans");
+    // A language font in between, as the interface language sets it.
+    ASSERT_TRUE(fonts.SetRedirect("Fonts/Local/Font_Normal_th", "Noto Sans Thai"));
+    ASSERT_TRUE(fonts.SetRedirect(std::string(kFontRefNormal), "Fonts/Local/Font_Normal_th"));
+    EXPECT_EQ(fonts.Resolve(kFontRefNormal), "Noto Sans Thai");
+    TextStyle style;
+    TextLayout layout = text.Layout("Play เล่น", style, 1);
+    ASSERT_EQ(layout.lines[0].runs.size(), 2u);
+    EXPECT_EQ(layout.lines[0].runs[1].face, "Noto Sans Thai");
+    EXPECT_EQ(layout.lines[0].runs[0].face, "DejaVu Sans");  // the Thai face has no Latin letters
+
+    // A loop is refused and the old redirect stays; an unknown name draws with the default.
+    EXPECT_FALSE(fonts.SetRedirect("Fonts/Local/Font_Normal_th", std::string(kFontRefNormal)));
+    EXPECT_EQ(fonts.Resolve(kFontRefNormal), "Noto Sans Thai");
+    EXPECT_EQ(fonts.Resolve("Fonts/NoSuchFont"), "DejaVu Sans");
+}
+
+TEST(TextFonts, AMissingFontFileIsLoggedAndTheDefaultFaceDraws) {
+    std::vector<std::string> lines;
+    LogSink previous = SetLogSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    TextEngine text;
+    text.Fonts().AddFace("Gone", {"/nonexistent/gone.ttf", 0, false});
+    text.Fonts().SetRedirect(std::string(kFontRefNormal), "Gone");
+    TextStyle style;
+    Image image = text.Rasterize("Still here", style, 1);
+    SetLogSink(previous);
+    int inked = 0;
+    for (std::uint32_t p : image.pixels) inked += (p >> 24) > 128;
+    EXPECT_GT(inked, 50);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("Cannot open font Gone (/nonexistent/gone.ttf)"), std::string::npos) << lines[0];
+}
+
+struct WrapCase {
+    const char* name;
+    const char* text;
+};
+
+class TextWrap : public testing::TestWithParam<WrapCase> {};
+
+TEST_P(TextWrap, LinesStayWithinTheWidth) {
+    TextEngine text;
+    TextStyle style;
+    style.size = 40;
+    style.wrapWidth = 300;
+    TextLayout layout = text.Layout(GetParam().text, style, 1);
+    EXPECT_GE(layout.lines.size(), 2u);
+    std::string joined;
+    for (const auto& line : layout.lines) {
+        EXPECT_LE(line.width, 302) << GetParam().name;
+        EXPECT_GT(line.width, 0);
+        for (const auto& run : line.runs) joined += run.text;
+    }
+    EXPECT_EQ(joined, GetParam().text);  // nothing lost or doubled at the breaks
+    EXPECT_EQ(layout.height, layout.lines.back().y + layout.lines.back().height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, TextWrap,
+                         testing::Values(WrapCase{"Latin", "Slide the sushi block out through the exit on the right"},
+                                         WrapCase{"Japanese", "すしのブロックを右の出口から外に出しましょう。"},
+                                         WrapCase{"Thai", "เลื่อนบล็อกซูชิออกทางทางออกด้านขวามือของกระดาน"},
+                                         WrapCase{"Korean", "초밥 블록을 오른쪽 출구로 밀어서 꺼내세요"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextWrapRules, NewlinesBreakAndClosingMarksNeverStartALine) {
+    TextEngine text;
+    TextStyle style;
+    EXPECT_EQ(text.Layout("one\ntwo\n\nfour", style, 1).lines.size(), 4u);
+    style.wrapWidth = 40 * 4.5f;
+    for (const auto& line : text.Layout("あいうえお。かきくけこ、さしすせそ。", style, 1).lines) {
+        ASSERT_FALSE(line.runs.empty());
+        EXPECT_NE(line.runs[0].text.rfind("。", 0), 0u);
+        EXPECT_NE(line.runs[0].text.rfind("、", 0), 0u);
+    }
+}
+
+TEST_F(CanvasTest, AlignmentPlacesLinesLeftCentreOrRight) {
+    TextStyle style;
+    style.size = 60;
+    for (TextAlign align : {TextAlign::Left, TextAlign::Center, TextAlign::Right}) {
+        canvas->BeginFrame(kPaper);
+        style.align = align;
+        canvas->DrawText("Maki", style, {100, 100, 800, 100});
+        InkBox ink = FindInk(Frame(), kPaper);
+        ASSERT_TRUE(ink.any);
+        float expected = align == TextAlign::Left ? 100 + (ink.right - ink.left) / 2
+                         : align == TextAlign::Center ? 500 : 900 - (ink.right - ink.left) / 2;
+        EXPECT_NEAR((ink.left + ink.right) / 2, expected, 12) << static_cast<int>(align);
+    }
+}
+
+TEST_F(CanvasTest, OutlineAndShadowDrawInTheirColour) {
+    TextStyle style;
+    style.size = 80;
+    style.color = kWhite;
+    style.effectColor = {0, 0, 255, 255};
+    style.effectSize = 6;
+    for (TextEffect effect : {TextEffect::Outline, TextEffect::Shadow}) {
+        canvas->BeginFrame(kPaper);
+        style.effect = effect;
+        canvas->DrawText("Jam", style, {100, 100, 600, 200});
+        Image frame = Frame();
+        int blue = 0, white = 0;
+        for (std::uint32_t p : frame.pixels) {
+            Color c{static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p), 255};
+            blue += c.b > 200 && c.r < 60;
+            white += c.r > 240 && c.g > 240 && c.b > 240;
+        }
+        EXPECT_GT(blue, 100) << static_cast<int>(effect);
+        EXPECT_GT(white, 100) << static_cast<int>(effect);
+    }
+}
+
+TEST_F(CanvasTest, NestedClipsDrawOnlyInTheirIntersection) {
+    canvas->PushClip({100, 100, 400, 400});
+    canvas->PushClip({300, 300, 400, 400});
+    EXPECT_EQ(canvas->CurrentClip(), (ScreenRect{300, 300, 200, 200}));
+    canvas->FillRect({0, 0, 1080, 1920}, {255, 0, 0, 255});
+    canvas->PopClip();
+    canvas->PushClip({800, 800, 100, 100});  // outside the outer clip: nothing at all
+    canvas->FillRect({0, 0, 1080, 1920}, {0, 255, 0, 255});
+    canvas->PopClip();
+    canvas->PopClip();
+    InkBox ink = FindInk(Frame(), kPaper);
+    ASSERT_TRUE(ink.any);
+    EXPECT_NEAR(ink.left, 300, 2);
+    EXPECT_NEAR(ink.top, 300, 2);
+    EXPECT_NEAR(ink.right, 500, 2);
+    EXPECT_NEAR(ink.bottom, 500, 2);
+    EXPECT_EQ(canvas->CurrentClip(), (ScreenRect{0, 0, 1080, 1920}));
+}
+
+TEST_F(CanvasTest, LaterDrawsCoverEarlierOnesAndAlphaBlends) {
+    canvas->FillRect({0, 0, 400, 400}, {255, 0, 0, 255});
+    canvas->FillRect({200, 0, 400, 400}, {0, 0, 255, 255});
+    canvas->FillRect({0, 600, 400, 400}, {0, 0, 0, 128});
+    canvas->FillRoundedRect({600, 600, 400, 200}, 100, {0, 128, 0, 255});
+    Image frame = Frame();
+    EXPECT_EQ(PixelAt(frame, 100, 100), (Color{255, 0, 0, 255}));
+    EXPECT_EQ(PixelAt(frame, 300, 100), (Color{0, 0, 255, 255}));
+    Color half = PixelAt(frame, 200, 800);
+    EXPECT_NEAR(half.r, kPaper.r / 2, 3);
+    EXPECT_NEAR(half.b, kPaper.b / 2, 3);
+    EXPECT_EQ(PixelAt(frame, 800, 700), (Color{0, 128, 0, 255}));
+    EXPECT_EQ(PixelAt(frame, 604, 604), kPaper);  // the rounded corner is cut away
+}
+
+TEST_F(CanvasTest, PicturesLoadFromSvgAndDrawWithTintAndAlpha) {
+    std::string error;
+    const CanvasTexture* button = canvas->LoadTexture(kArtDir + "button.svg", &error);
+    ASSERT_TRUE(button) << error;
+    EXPECT_EQ(button->LogicalWidth(), 360);
+    EXPECT_EQ(button->LogicalHeight(), 140);
+    EXPECT_EQ(button->Width(), 180);  // rasterised for the half-density target
+    EXPECT_EQ(canvas->LoadTexture(kArtDir + "button.svg"), button);  // kept
+
+    canvas->DrawTexture(*button, {0, 0, 360, 140});
+    canvas->DrawTexture(*button, {0, 400, 360, 140}, Color{255, 255, 255, 255}.Faded(0.5f));
+    canvas->DrawTexture(*button, {0, 800, 360, 140}, {0, 0, 0, 255});
+    canvas->DrawTextureNineSlice(*button, {400, 0, 600, 300}, {56, 56, 56, 56});
+    Image frame = Frame();
+    Color solid = PixelAt(frame, 180, 100);
+    EXPECT_NEAR(solid.r, 0xFF, 4);
+    EXPECT_NEAR(solid.g, 0x6B, 12);
+    Color faded = PixelAt(frame, 180, 500);
+    EXPECT_NEAR(faded.g, (0x6B + kPaper.g) / 2, 12);
+    EXPECT_EQ(PixelAt(frame, 180, 900), (Color{0, 0, 0, 255}));
+    EXPECT_NEAR(PixelAt(frame, 700, 150).r, 0xFF, 4);  // the stretched middle
+    EXPECT_EQ(PixelAt(frame, 402, 2), kPaper);         // the corner stays round
+}
+
+TEST(Pictures, EveryArtFileLoads) {
+    for (const auto& entry : std::filesystem::directory_iterator(kArtDir)) {
+        std::string error;
+        std::optional<Image> image = LoadImageFile(entry.path().string(), 1, &error);
+        ASSERT_TRUE(image) << error;
+        EXPECT_GT(image->width, 0);
+        int opaque = 0;
+        for (std::uint32_t p : image->pixels) opaque += (p >> 24) == 255;
+        EXPECT_GT(opaque, 0) << entry.path();
+    }
+}
+
+class PictureErrors : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("makijam_render_" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return (dir / name).string();
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(PictureErrors, BadFilesGiveAMessageNamingTheFileAndTheFault) {
+    struct Case {
+        std::string path;
+        std::string expected;
+    } cases[] = {
+        {(dir / "missing.svg").string(), "Cannot read image " + (dir / "missing.svg").string() + ": no such file"},
+        {Write("broken.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10'"), "Cannot read SVG " + (dir / "broken.svg").string() + ": "},
+        {Write("nosize.svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'/>"),
+         "Cannot read SVG " + (dir / "nosize.svg").string() + ": the root element needs a width and a height"},
+        {Write("fake.png", "not a png"), "Cannot read PNG " + (dir / "fake.png").string() + ": "},
+        {Write("photo.jpg", "jpeg"), "only .svg and .png files are supported"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(LoadImageFile(c.path, 1, &error)) << c.path;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+}
+
+TEST_F(PictureErrors, TheCanvasLogsABadPictureOnceAndDrawsOn) {
+    std::vector<std::string> lines;
+    LogSink previous = SetLogSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    std::string error;
+    auto canvas = Canvas::CreateOffscreen(108, 192, &error);
+    ASSERT_TRUE(canvas) << error;
+    std::string path = Write("bad.svg", "<svg");
+    EXPECT_EQ(canvas->LoadTexture(path, &error), nullptr);
+    EXPECT_EQ(canvas->LoadTexture(path), nullptr);
+    SetLogSink(previous);
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_NE(error.find("Cannot read SVG " + path), std::string::npos) << error;
+}
+
+TEST_F(PictureErrors, AScreenshotIsThePngOfTheFrame) {
+    std::string error;
+    auto canvas = Canvas::CreateOffscreen(108, 192, &error);
+    ASSERT_TRUE(canvas) << error;
+    canvas->BeginFrame({10, 20, 30, 255});
+    canvas->FillRect({0, 0, 540, 960}, {200, 100, 50, 255});
+    std::string path = (dir / "shot.png").string();
+    ASSERT_TRUE(canvas->SaveScreenshot(path, &error)) << error;
+    std::optional<Image> shot = LoadImageFile(path, 1, &error);
+    ASSERT_TRUE(shot) << error;
+    EXPECT_EQ(shot->width, 108);
+    EXPECT_EQ(shot->height, 192);
+    EXPECT_EQ(shot->At(10, 10), (Color{200, 100, 50, 255}));
+    EXPECT_EQ(shot->At(100, 180), (Color{10, 20, 30, 255}));
+
+    std::string nowhere = (dir / "no" / "such" / "folder" / "shot.png").string();
+    EXPECT_FALSE(canvas->SaveScreenshot(nowhere, &error));
+    EXPECT_NE(error.find("Cannot write screenshot " + nowhere + ": the folder"), std::string::npos) << error;
+}
+
+TEST(CanvasTargets, AWideTargetLetterboxesTheLogicalScreen) {
+    std::string error;
+    auto canvas = Canvas::CreateOffscreen(400, 192, &error);
+    ASSERT_TRUE(canvas) << error;
+    EXPECT_FLOAT_EQ(canvas->PixelScale(), 0.1f);
+    Canvas::PixelRect v = canvas->Viewport();
+    EXPECT_EQ(v.x, 146);
+    EXPECT_EQ(v.w, 108);
+    EXPECT_EQ(v.h, 192);
+    canvas->BeginFrame({255, 255, 255, 255});
+    Image frame = canvas->ReadPixels();
+    EXPECT_EQ(frame.width, 108);
+    EXPECT_EQ(frame.At(0, 0), (Color{255, 255, 255, 255}));
+    EXPECT_FALSE(Canvas::CreateOffscreen(0, 10, &error));
+    EXPECT_NE(error.find("0 x 10"), std::string::npos);
+}
+
+}  // namespace
