@@ -25,6 +25,8 @@ struct StoreKind {
     bool sqlite;
 };
 
+void PrintTo(const StoreKind& kind, std::ostream* out) { *out << kind.name; }
+
 class KeyValueStoreTest : public EngineIoTest, public testing::WithParamInterface<StoreKind> {
 protected:
     void SetUp() override {
