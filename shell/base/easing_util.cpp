@@ -9,6 +9,8 @@
 
 namespace {
 
+using engine::Vector3;
+
 constexpr float PI = EasingUtil::PI_HALF * 2.0f;
 constexpr float TWO_PI = PI * 2.0f;
 
@@ -219,7 +221,7 @@ float EasingUtil::SpringLerp(float from, float to, float strength, float deltaTi
     return from + (to - from) * SpringLerp(strength, deltaTime);
 }
 
-Vector3 EasingUtil::SpringLerp(Vector3 from, Vector3 to, float strength, float deltaTime) {
+engine::Vector3 EasingUtil::SpringLerp(Vector3 from, Vector3 to, float strength, float deltaTime) {
     const float k = std::clamp(SpringLerp(strength, deltaTime), 0.0f, 1.0f);
     return from + (to - from) * k;
 }
@@ -228,11 +230,11 @@ Quaternion EasingUtil::SpringLerp(Quaternion from, Quaternion to, float strength
     return Quaternion::Slerp(from, to, SpringLerp(strength, deltaTime));
 }
 
-Vector3 EasingUtil::Bezier2(Vector3 p1, Vector3 p2, Vector3 c1, float t) {
+engine::Vector3 EasingUtil::Bezier2(Vector3 p1, Vector3 p2, Vector3 c1, float t) {
     const float u = 1.0f - t;
     return p1 * (u * u) + c1 * (2.0f * t * u) + p2 * (t * t);
 }
 
-Vector3 EasingUtil::Bezier3(Vector3 p1, Vector3 p2, Vector3 c1, Vector3 c2, float t) {
+engine::Vector3 EasingUtil::Bezier3(Vector3 p1, Vector3 p2, Vector3 c1, Vector3 c2, float t) {
     return p1 + (c1 - p1) * (3.0f * t) + (p1 - c1 * 2.0f + c2) * (3.0f * t * t) + (p2 - p1 + c1 * 3.0f - c2 * 3.0f) * (t * t * t);
 }

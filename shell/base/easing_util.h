@@ -1,7 +1,8 @@
 // Easing curves, spring smoothing and Bézier points for tweens and hand-driven motion.
 #pragma once
 
-#include "shell/base/vector3.h"
+#include "engine/vector.h"
+#include "shell/base/quaternion.h"
 
 // Every easing function answers the value at elapsed time t of a motion that starts at b,
 // changes by c in all and lasts d: b at t = 0 and b + c at t = d unless its comment says
@@ -86,10 +87,11 @@ public:
     // frames, up to the rounding of each to milliseconds.
     static float SpringLerp(float strength, float deltaTime);
     static float SpringLerp(float from, float to, float strength, float deltaTime);
-    static Vector3 SpringLerp(Vector3 from, Vector3 to, float strength, float deltaTime);
+    static engine::Vector3 SpringLerp(engine::Vector3 from, engine::Vector3 to, float strength, float deltaTime);
     static Quaternion SpringLerp(Quaternion from, Quaternion to, float strength, float deltaTime);
 
     // Quadratic Bézier from p1 to p2 with control point c1, and cubic with c1 and c2.
-    static Vector3 Bezier2(Vector3 p1, Vector3 p2, Vector3 c1, float t);
-    static Vector3 Bezier3(Vector3 p1, Vector3 p2, Vector3 c1, Vector3 c2, float t);
+    static engine::Vector3 Bezier2(engine::Vector3 p1, engine::Vector3 p2, engine::Vector3 c1, float t);
+    static engine::Vector3 Bezier3(engine::Vector3 p1, engine::Vector3 p2, engine::Vector3 c1, engine::Vector3 c2,
+                                   float t);
 };

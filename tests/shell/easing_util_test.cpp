@@ -9,6 +9,7 @@
 
 namespace {
 
+using engine::Vector3;
 using F = EasingUtil::EasingFunction;
 
 struct Curve {

@@ -1,5 +1,5 @@
 // Spherical interpolation of rotations.
-#include "shell/base/vector3.h"
+#include "shell/base/quaternion.h"
 
 #include <algorithm>
 

@@ -1,21 +1,11 @@
-// A point in 3D space and a rotation, the small value types the easing helpers move.
+// A rotation as a unit quaternion, for the easing helpers' spring toward a target rotation.
 #pragma once
 
 #include <cmath>
 
-struct Vector3 {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
+#include "engine/vector.h"
 
-    friend Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-    friend Vector3 operator-(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-    friend Vector3 operator*(Vector3 a, float k) { return {a.x * k, a.y * k, a.z * k}; }
-    friend Vector3 operator*(float k, Vector3 a) { return a * k; }
-    friend bool operator==(Vector3, Vector3) = default;
-};
-
-// A unit quaternion; (0, 0, 0, 1) is no rotation.
+// (0, 0, 0, 1) is no rotation.
 struct Quaternion {
     float x = 0.0f;
     float y = 0.0f;
@@ -25,7 +15,7 @@ struct Quaternion {
     friend bool operator==(Quaternion, Quaternion) = default;
 
     // The rotation by angle (radians) about a unit axis.
-    static Quaternion AngleAxis(float angle, Vector3 axis) {
+    static Quaternion AngleAxis(float angle, engine::Vector3 axis) {
         const float s = std::sin(angle * 0.5f);
         return {axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f)};
     }
