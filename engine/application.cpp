@@ -1,4 +1,4 @@
-// Opening addresses through SDL, after checking their form.
+// Opening addresses through SDL after checking their form, and the system's locale.
 #include "engine/application.h"
 
 #include <SDL.h>
@@ -27,6 +27,16 @@ std::string Application::AddressProblem(std::string_view address) {
     }
     if (!scheme) return shown + " does not start with a scheme such as https:";
     return "";
+}
+
+Locale Application::DeviceLocale() const {
+    if (deviceLocale_) return *deviceLocale_;
+    Locale locale;
+    if (SDL_Locale* preferred = SDL_GetPreferredLocales()) {
+        if (preferred->language) locale = {preferred->language, preferred->country ? preferred->country : ""};
+        SDL_free(preferred);
+    }
+    return locale;
 }
 
 bool Application::OpenURL(std::string_view address) {

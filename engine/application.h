@@ -1,10 +1,18 @@
 // What the game asks of the program it runs in: network reachability, opening an address, quitting.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+// A language code and a country code as the system gives them ("zh", "TW"); either may be empty.
+struct Locale {
+    std::string language;
+    std::string country;
+    bool operator==(const Locale&) const = default;
+};
 
 class Application {
 public:
@@ -29,6 +37,12 @@ public:
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
 
+    // The device's preferred locale: the first of the system's preferred locales (on Linux
+    // from LANG, then LANGUAGE), unless the owner has set one; empty codes when none is known.
+    Locale DeviceLocale() const;
+    // Stands in for the system (a test, a command-line option); std::nullopt gives the system's back.
+    void SetDeviceLocale(std::optional<Locale> locale) { deviceLocale_ = std::move(locale); }
+
     // The checks of OpenURL: "" for an acceptable address, else what is wrong with it.
     static std::string AddressProblem(std::string_view address);
 
@@ -37,6 +51,7 @@ private:
     bool networkReachable_ = true;
     bool quitRequested_ = false;
     std::string lastOpenedUrl_;
+    std::optional<Locale> deviceLocale_;
 };
 
 }  // namespace engine

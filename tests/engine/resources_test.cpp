@@ -3,12 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+
 #include "engine/application.h"
 #include "engine/io_test_support.h"
 
 namespace {
 
 using ResourcesTest = EngineIoTest;
+
+}  // namespace
+
+namespace engine {
+void PrintTo(const Locale& locale, std::ostream* out) { *out << locale.language << "_" << locale.country; }
+}  // namespace engine
+
+namespace {
 
 TEST_F(ResourcesTest, AFileIsReadByItsPathInsideTheAssetsFolder) {
     const std::string bytes("RIFF\0\x01\xff", 7);
@@ -109,6 +120,29 @@ TEST_F(ResourcesTest, TheApplicationRecordsAddressesReachabilityAndTheQuitReques
     EXPECT_FALSE(application.QuitRequested());
     application.RequestQuit();
     EXPECT_TRUE(application.QuitRequested());
+}
+
+TEST_F(ResourcesTest, TheDeviceLocaleComesFromTheSystemUnlessSet) {
+    const auto keep = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const std::optional<std::string> lang = keep("LANG"), language = keep("LANGUAGE");
+    setenv("LANG", "zh_TW.UTF-8", 1);
+    unsetenv("LANGUAGE");
+    engine::Application application;
+    EXPECT_EQ(application.DeviceLocale(), (engine::Locale{"zh", "TW"}));
+    setenv("LANG", "ko_KR.UTF-8", 1);  // read afresh on every call
+    EXPECT_EQ(application.DeviceLocale(), (engine::Locale{"ko", "KR"}));
+    unsetenv("LANG");
+    setenv("LANGUAGE", "pt_BR:en", 1);
+    EXPECT_EQ(application.DeviceLocale(), (engine::Locale{"pt", "BR"}));
+    application.SetDeviceLocale(engine::Locale{"th", ""});
+    EXPECT_EQ(application.DeviceLocale(), (engine::Locale{"th", ""}));
+    for (const auto& [name, value] : {std::pair{"LANG", lang}, std::pair{"LANGUAGE", language}}) {
+        if (value) setenv(name, value->c_str(), 1);
+        else unsetenv(name);
+    }
 }
 
 }  // namespace
