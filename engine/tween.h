@@ -184,10 +184,10 @@ private:
 // Tweens started from code: each adds a tween to the object that removes itself when it
 // finishes or is stopped, and plays it at once.
 struct TweenOptions {
-    std::string name;
+    std::string name{};
     float delay = 0.0f;
     Easing easing = EaseLinear;
-    std::function<void()> onComplete;
+    std::function<void()> onComplete{};
     bool worldSpace = false;  // position and path moves
     TweenLoop loop = TweenLoop::Once;
     bool ignoreTimeScale = false;
