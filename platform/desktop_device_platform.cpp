@@ -10,6 +10,8 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/application.h"
+
 namespace {
 
 std::string Trimmed(std::string s) {
@@ -21,6 +23,11 @@ std::string Trimmed(std::string s) {
 }  // namespace
 
 std::string DesktopDevicePlatform::DefaultLocale() {
+    if (application_) {
+        const engine::Locale locale = application_->DeviceLocale();
+        if (locale.language.empty()) return "";
+        return locale.country.empty() ? locale.language : locale.language + "_" + locale.country;
+    }
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
         if (!value || !*value) continue;
@@ -58,4 +65,8 @@ std::string DesktopDevicePlatform::DeviceName() {
     char host[256] = {};
     if (gethostname(host, sizeof host - 1) != 0) return "";
     return host;
+}
+
+void DesktopDevicePlatform::OpenURL(const std::string& address) {
+    if (application_) application_->OpenURL(address);
 }

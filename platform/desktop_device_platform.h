@@ -1,22 +1,27 @@
 // The desktop machine as the device: locale from the environment, the host's time zone, its model and name.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/device_util.h"
+
+namespace engine {
+class Application;
+}
 
 class DesktopDevicePlatform final : public DevicePlatform {
 public:
     // The package name the desktop build reports; a phone build has its own from the system.
     static constexpr const char* kPackageName = "com.makijam.game";
 
-    // openUrl takes the addresses to open (the program passes its application's opener);
-    // without one nothing is opened.
-    explicit DesktopDevicePlatform(std::function<void(const std::string&)> openUrl = {}) : openUrl_(std::move(openUrl)) {}
+    // With the program's application, its device locale (the system's, or the one its owner
+    // set, as the headless driver does) is the default locale, and addresses open through
+    // it. Without one the environment is read and addresses are not opened.
+    explicit DesktopDevicePlatform(engine::Application* application = nullptr) : application_(application) {}
 
-    // LC_ALL, else LC_MESSAGES, else LANG: the POSIX order for the language of messages. The
-    // plain C or POSIX locale stands for "en_US_POSIX".
+    // The application's device locale as "language_COUNTRY"; without an application,
+    // LC_ALL, else LC_MESSAGES, else LANG (the POSIX order for the language of messages),
+    // the plain C or POSIX locale standing for "en_US_POSIX".
     std::string DefaultLocale() override;
     // The host's zone as ICU detects it afresh ($TZ, then /etc/localtime); "" for a zone it
     // does not know.
@@ -27,10 +32,8 @@ public:
     std::string PackageName() override { return kPackageName; }
     // A desktop has no advertising identifier to ask for.
     bool RequestAdvertisingIdentifier(AdvertisingAnswer) override { return false; }
-    void OpenURL(const std::string& address) override {
-        if (openUrl_) openUrl_(address);
-    }
+    void OpenURL(const std::string& address) override;
 
 private:
-    std::function<void(const std::string&)> openUrl_;
+    engine::Application* application_;
 };

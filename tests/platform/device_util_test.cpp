@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/application.h"
 #include "engine/key_value_store.h"
 #include "engine/random.h"
 #include "platform/desktop_device_platform.h"
@@ -328,18 +329,31 @@ TEST_F(DesktopDeviceTest, TheTimeZoneIsTheHostsOrEmptyWhenItIsNoKnownZone) {
     EXPECT_EQ(desktop.TimeZoneId(), "");
 }
 
-TEST_F(DesktopDeviceTest, TheDesktopNamesItselfAndHandsAddressesToItsOpener) {
-    std::vector<std::string> opened;
-    DesktopDevicePlatform desktop([&opened](const std::string& address) { opened.push_back(address); });
+TEST_F(DesktopDeviceTest, WithTheApplicationItsLocaleIsTheDevicesAndAddressesOpenThroughIt) {
+    setenv("LC_ALL", "ko_KR.UTF-8", 1);
+    engine::Application application;  // records the addresses it is given
+    application.SetDeviceLocale(engine::Locale{"zh", "TW"});
+    DesktopDevicePlatform desktop(&application);
+    EXPECT_EQ(desktop.DefaultLocale(), "zh_TW");
+    application.SetDeviceLocale(engine::Locale{"th", ""});
+    EXPECT_EQ(desktop.DefaultLocale(), "th");
+    application.SetDeviceLocale(engine::Locale{"", "FR"});
+    EXPECT_EQ(desktop.DefaultLocale(), "");
+
+    application.SetDeviceLocale(engine::Locale{"zh", "CN"});
+    DeviceUtil::SetPlatform(&desktop);
+    EXPECT_EQ(DeviceUtil::GetLanguageCode(true), "zh-cn");
+    EXPECT_TRUE(DeviceUtil::IsChina());
+    EXPECT_EQ(DeviceUtil::GetApplicationID(), DesktopDevicePlatform::kPackageName);
+    DeviceUtil::OpenMarketForReview();
+    EXPECT_EQ(application.LastOpenedURL(), std::string("market://details?id=") + DesktopDevicePlatform::kPackageName);
+}
+
+TEST_F(DesktopDeviceTest, TheDesktopNamesItselfAndCannotAskForAnAdvertisingIdentifier) {
+    DesktopDevicePlatform desktop;
     EXPECT_FALSE(desktop.DeviceModel().empty());
     EXPECT_FALSE(desktop.DeviceName().empty());
     EXPECT_FALSE(desktop.RequestAdvertisingIdentifier([](const std::string&, bool) {}));
-
-    DeviceUtil::SetPlatform(&desktop);
-    EXPECT_EQ(DeviceUtil::GetApplicationID(), DesktopDevicePlatform::kPackageName);
-    DeviceUtil::OpenMarketForReview();
-    EXPECT_EQ(opened, std::vector<std::string>{std::string("market://details?id=") + DesktopDevicePlatform::kPackageName});
-    DesktopDevicePlatform{}.OpenURL("https://example.com");  // no opener: nothing happens
 }
 
 }  // namespace
