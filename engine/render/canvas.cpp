@@ -182,7 +182,20 @@ void Canvas::DrawTexture(const CanvasTexture& texture, const ScreenRect& dst, Co
     ++stats_.drawCalls;
 }
 
-void Canvas::DrawTextureNineSlice(const CanvasTexture& texture, const ScreenRect& dst, const Insets& border, Color tint) {
+void Canvas::DrawTextureRotated(const CanvasTexture& texture, const ScreenRect& dst, float degrees, Color tint) {
+    if (std::abs(degrees) < 0.01f) return DrawTexture(texture, dst, tint);
+    // The turned picture can reach past dst by up to its half diagonal.
+    float reach = std::sqrt(dst.w * dst.w + dst.h * dst.h) / 2;
+    if (tint.a == 0 || Culled({dst.x + dst.w / 2 - reach, dst.y + dst.h / 2 - reach, reach * 2, reach * 2})) return;
+    SDL_SetTextureColorMod(texture.Handle(), tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture.Handle(), tint.a);
+    SDL_FRect d = ToSdl(dst);
+    SDL_RenderCopyExF(renderer_, texture.Handle(), nullptr, &d, degrees, nullptr, SDL_FLIP_NONE);
+    ++stats_.drawCalls;
+}
+
+void Canvas::DrawTextureNineSlice(const CanvasTexture& texture, const ScreenRect& dst, const Insets& border, Color tint,
+                                  float borderScale) {
     if (tint.a == 0 || Culled(dst)) return;
     SDL_SetTextureColorMod(texture.Handle(), tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture.Handle(), tint.a);
@@ -190,8 +203,8 @@ void Canvas::DrawTextureNineSlice(const CanvasTexture& texture, const ScreenRect
     // than its corners shrinks them in proportion.
     float sx = texture.Width() / std::max(1.0f, texture.LogicalWidth());
     float sy = texture.Height() / std::max(1.0f, texture.LogicalHeight());
-    float fitX = std::min(1.0f, dst.w / std::max(1.0f, border.left + border.right));
-    float fitY = std::min(1.0f, dst.h / std::max(1.0f, border.top + border.bottom));
+    float fitX = borderScale * std::min(1.0f, dst.w / std::max(1.0f, (border.left + border.right) * borderScale));
+    float fitY = borderScale * std::min(1.0f, dst.h / std::max(1.0f, (border.top + border.bottom) * borderScale));
     const float srcX[4] = {0, border.left * sx, texture.Width() - border.right * sx, static_cast<float>(texture.Width())};
     const float srcY[4] = {0, border.top * sy, texture.Height() - border.bottom * sy, static_cast<float>(texture.Height())};
     const float dstX[4] = {dst.x, dst.x + border.left * fitX, dst.Right() - border.right * fitX, dst.Right()};

@@ -78,7 +78,11 @@ public:
     void FillRoundedRect(const ScreenRect& rect, float radius, Color color);
     // tint multiplies the picture's colours and alpha.
     void DrawTexture(const CanvasTexture& texture, const ScreenRect& dst, Color tint = kWhite);
-    void DrawTextureNineSlice(const CanvasTexture& texture, const ScreenRect& dst, const Insets& border, Color tint = kWhite);
+    // Turned by degrees clockwise about the centre of dst.
+    void DrawTextureRotated(const CanvasTexture& texture, const ScreenRect& dst, float degrees, Color tint = kWhite);
+    // border is in the picture's logical units; on screen the edges are borderScale times that.
+    void DrawTextureNineSlice(const CanvasTexture& texture, const ScreenRect& dst, const Insets& border, Color tint = kWhite,
+                              float borderScale = 1);
     // Lines are placed in box by style.align; the block is centred in box vertically (or
     // hangs from its top when box.h is 0). tint multiplies the style's colours.
     void DrawText(std::string_view text, const TextStyle& style, const ScreenRect& box, Color tint = kWhite);

@@ -1,0 +1,29 @@
+// A line or block of text on a scene object, in a font reference that the interface language can redirect.
+#pragma once
+
+#include <string>
+
+#include "engine/render/text.h"
+#include "engine/widgets/widget.h"
+
+namespace engine {
+
+// The text is drawn in the object's colour (its ColorHolder) inside the widget's box:
+// aligned left, centred or right, and centred vertically. Sizes are in the widget's units.
+class Label : public Widget {
+public:
+    std::string text;
+    std::string font = std::string(kFontRefNormal);
+    float fontSize = 40;
+    TextAlign alignment = TextAlign::Center;
+    float wrapWidth = 0;  // 0: only '\n' breaks lines
+    TextEffect effect = TextEffect::None;
+    Color effectColor{0x3B, 0x2A, 0x1A, 255};
+    float effectSize = 3;
+
+    // The style the text is rasterised in for pixelsPerUnit logical pixels per unit.
+    TextStyle Style(float pixelsPerUnit) const;
+    void Draw(Canvas& canvas, const WidgetPlacement& at) override;
+};
+
+}  // namespace engine
