@@ -37,3 +37,8 @@ fuzz:
 
 clean:
 	@rm -rf $(BUILD) build-fuzz
+
+# Rewrites the game's SVG art and its manifest under assets/art/game/ (the same bytes every run).
+.PHONY: art
+art: deps
+	@python3 tools/art/build_art.py

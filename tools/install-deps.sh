@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev librsvg2-dev
   libicu-dev libssl-dev libfmt-dev uuid-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
+  python3 librsvg2-bin
   "$@"
 )
 
