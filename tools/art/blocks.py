@@ -37,10 +37,10 @@ def gloss(s, w, h, strength=0.32):
     s.path(d, fill="none", stroke="#3B2A1A", stroke_width=3, opacity=0.16)
 
 
-def obstacle(spec, length, vertical, seed):
+def obstacle(look, length, vertical, seed):
     s, w, h, (x, y, bw, bh) = start(length, vertical)
     turn(s, w, vertical)
-    pieces.draw(s, spec, x, y, bw, bh, seed)
+    pieces.draw(s, look, x, y, bw, bh, seed)
     s.close()
     gloss(s, w, h)
     return s

@@ -11,6 +11,7 @@ import json
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the source tree free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import blocks          # noqa: E402
@@ -55,9 +56,9 @@ def build_blocks(cat):
             for vertical in (False, True):
                 key = f"{'v' if vertical else 'h'}{length}"
                 names[key] = []
-                for i, spec in enumerate(variants, start=1):
+                for i, look in enumerate(variants, start=1):
                     name = f"{skin}_{key}_{i}"
-                    svg = blocks.obstacle(spec, length, vertical, seed=k * 100 + length * 10 + i)
+                    svg = blocks.obstacle(look, length, vertical, seed=k * 100 + length * 10 + i)
                     cat.put(name, f"blocks/{skin}/{key}_{i}.svg", svg, "obstacle",
                             f"obstacle block, skin {skin} ({info['about']}), {'vertical' if vertical else 'horizontal'}"
                             f" length {length}, variant {i}")

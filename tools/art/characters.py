@@ -185,8 +185,9 @@ def cheeks_and_mouth(s, mouth):
 
 def halo(s, kind):
     """The hero outline: a white rim and a warm glow no obstacle has."""
-    d = rrect_d(INSET, INSET, W - 2 * INSET, H - 2 * INSET, RADIUS)
-    s.path(d, fill="none", stroke="#FFF3B0", stroke_width=10, opacity=0.9, filter=s.blur(3))
+    d = rrect_d(INSET - 2, INSET - 2, W - 2 * INSET + 4, H - 2 * INSET + 4, RADIUS + 2)
+    s.path(d, fill="none", stroke="#FFD23F", stroke_width=12, opacity=0.85, filter=s.blur(3))
+    s.path(d, fill="#FFFFFF")
 
 
 def character_svg(kind, mouth, eyes=None, closed=False, rng_seed=1):
@@ -203,6 +204,8 @@ def character_svg(kind, mouth, eyes=None, closed=False, rng_seed=1):
     s.close()
     s.path(f"M{INSET + 24} {INSET + 12}H{INSET + 110}", stroke="#FFFFFF", stroke_width=7, stroke_linecap="round",
            opacity=0.6)
+    s.path(rrect_d(INSET + 1, INSET + 1, W - 2 * INSET - 2, H - 2 * INSET - 2, RADIUS - 1), fill="none",
+           stroke="#FFFFFF", stroke_width=5)
     cheeks_and_mouth(s, mouth)
     if eyes is not None:
         draw_eyes(s, eyes, closed)
@@ -233,6 +236,12 @@ def _dot(s, x, y, rx, ry, shines=((0.35, 0.35, 0.32),)):
 
 
 def draw_eyes(s, k, closed):
+    s.open(transform=f"translate({W / 2} {EYE_Y}) scale(1.15) translate({-W / 2} {-EYE_Y})")
+    _eyes(s, k, closed)
+    s.close()
+
+
+def _eyes(s, k, closed):
     for side, x in ((0, EYE_L), (1, EYE_R)):
         y = EYE_Y
         if k == 0:

@@ -26,17 +26,17 @@ def rice_bed(s, x, y, w, h, r, rng, rice=RICE, shade=RICE_SHADE, grains=True):
                       transform=f"rotate({n(a)} {n(gx)} {n(gy)})")
 
 
-def topping(s, x, y, w, h, spec, rng, tilt=0.0):
+def topping(s, x, y, w, h, look, rng, tilt=0.0):
     """One slab of fish (or fruit, or egg) with its own markings, clipped to its outline."""
-    base, kind = spec["color"], spec.get("pattern", "plain")
-    mark = spec.get("mark", light(base, 0.55))
+    base, kind = look["color"], look.get("pattern", "plain")
+    mark = look.get("mark", light(base, 0.55))
     d = soft_slab_d(x, y, w, h, min(36, h / 2.2), 7, tilt)
     s.path(d, fill=dark(base, 0.45), opacity=0.28, transform="translate(0 6)", filter=s.blur(3))
     s.path(d, fill=s.linear([(0, light(base, 0.18)), (0.6, base), (1, dark(base, 0.12))]))
     c = s.clip(f'<path d="{d}"/>')
     s.open(clip_path=c)
     if kind == "stripes":
-        step = spec.get("step", 30)
+        step = look.get("step", 30)
         k = 0
         xx = x - h
         while xx < x + w + h:
@@ -71,7 +71,7 @@ def topping(s, x, y, w, h, spec, rng, tilt=0.0):
             s.path(f"M{n(xx)} {n(y + 6)}L{n(xx - 12)} {n(y + h - 6)}", stroke=mark, stroke_width=6,
                    stroke_linecap="round", opacity=0.55)
     elif kind == "bands":
-        cols = spec["colors"]
+        cols = look["colors"]
         bw = w / len(cols)
         for i, col in enumerate(cols):
             s.rect(x + i * bw, y - 10, bw + 1, h + 20, fill=col)
@@ -85,9 +85,9 @@ def topping(s, x, y, w, h, spec, rng, tilt=0.0):
     return d
 
 
-def band(s, cx, y, h, spec, width=34):
+def band(s, cx, y, h, look, width=34):
     """The strip that ties a topping down: nori, or a place's colours."""
-    style, cols = spec.get("style", "solid"), spec.get("colors", [NORI])
+    style, cols = look.get("style", "solid"), look.get("colors", [NORI])
     x = cx - width / 2
     d = rrect_d(x, y, width, h, 6)
     s.path(d, fill=dark(cols[0], 0.5), opacity=0.3, transform="translate(3 3)")
@@ -177,26 +177,26 @@ def garnish(s, kind, cx, cy, sc=1.0, color=None):
     s.close()
 
 
-def nigiri(s, x, y, w, h, spec, rng):
+def nigiri(s, x, y, w, h, look, rng):
     """A top-down nigiri: the rice bed shows round the edges of its topping."""
-    rice_bed(s, x, y, w, h, 27, rng, spec.get("rice", RICE), spec.get("rice_shade", RICE_SHADE))
-    topping(s, x + 9, y + 13, w - 18, h - 28, spec["top"], rng, spec.get("tilt", 0.0))
-    if spec.get("band"):
-        for bx in spec.get("band_at", [0.5]):
-            band(s, x + w * bx, y + 4, h - 8, spec["band"])
-    for g in spec.get("garnish", []):
+    rice_bed(s, x, y, w, h, 27, rng, look.get("rice", RICE), look.get("rice_shade", RICE_SHADE))
+    topping(s, x + 9, y + 13, w - 18, h - 28, look["top"], rng, look.get("tilt", 0.0))
+    if look.get("band"):
+        for bx in look.get("band_at", [0.5]):
+            band(s, x + w * bx, y + 4, h - 8, look["band"])
+    for g in look.get("garnish", []):
         garnish(s, g[0], x + w * g[1], y + h * g[2], g[3] if len(g) > 3 else 1.0,
                 g[4] if len(g) > 4 else None)
 
 
-def roll(s, x, y, w, h, spec, rng):
+def roll(s, x, y, w, h, look, rng):
     """A whole roll lying on its side, its cut face towards one end (length 2 blocks)."""
-    wrap = spec.get("wrap", NORI)
+    wrap = look.get("wrap", NORI)
     s.rect(x, y, w, h, 27, fill=s.linear([(0, light(wrap, 0.22)), (0.35, wrap), (1, dark(wrap, 0.3))]))
-    if spec.get("sesame"):
+    if look.get("sesame"):
         for _ in range(int(w * h / 300)):
             gx, gy = rng.range(x + 8, x + w - 70), rng.range(y + 8, y + h - 8)
-            s.ellipse(gx, gy, 3.5, 2, fill=spec["sesame"], transform=f"rotate({n(rng.range(0, 180))} {n(gx)} {n(gy)})")
+            s.ellipse(gx, gy, 3.5, 2, fill=look["sesame"], transform=f"rotate({n(rng.range(0, 180))} {n(gx)} {n(gy)})")
     elif wrap == NORI:
         for i in range(int(w / 22)):
             s.path(f"M{n(x + 16 + i * 22)} {n(y + 8)}l-8 {n(h - 16)}", stroke=light(NORI, 0.1), stroke_width=3,
@@ -209,7 +209,7 @@ def roll(s, x, y, w, h, spec, rng):
     for _ in range(16):
         a = rng.range(0, 2 * math.pi)
         s.ellipse(fx + math.cos(a) * rx * 0.75, y + h / 2 + math.sin(a) * ry * 0.75, 4, 2.5, fill=RICE_SHADE)
-    _filling(s, fx, y + h / 2, rx * 0.58, ry * 0.58, spec["fill"])
+    _filling(s, fx, y + h / 2, rx * 0.58, ry * 0.58, look["fill"])
 
 
 def _filling(s, cx, cy, rx, ry, cols):
@@ -228,13 +228,13 @@ def _filling(s, cx, cy, rx, ry, cols):
     s.ellipse(cx, cy, rx * 0.4, ry * 0.4, fill=cols[0], stroke=dark(cols[0], 0.18), stroke_width=2.5)
     s.ellipse(cx - rx * 0.2, cy - ry * 0.35, rx * 0.3, ry * 0.15, fill="#FFFFFF", opacity=0.35)
 
-def slices(s, x, y, w, h, spec, rng):
+def slices(s, x, y, w, h, look, rng):
     """A row of cut maki seen from above, still touching (length 3, or two for a short one)."""
-    wrap, count = spec.get("wrap", NORI), spec.get("count", 3)
-    rice = spec.get("rice", RICE)
+    wrap, count = look.get("wrap", NORI), look.get("count", 3)
+    rice = look.get("rice", RICE)
     s.rect(x, y, w, h, 27, fill=s.linear([(0, light(wrap, 0.15)), (1, dark(wrap, 0.25))]))
     step = w / count
-    fills = spec["fill"]
+    fills = look["fill"]
     for i in range(count):
         cx, cy = x + step * (i + 0.5), y + h / 2
         if i:
@@ -248,24 +248,24 @@ def slices(s, x, y, w, h, spec, rng):
                       transform=f"rotate({n(math.degrees(a) + 90)} {n(cx + math.cos(a) * r * 0.72)} {n(cy + math.sin(a) * r * 0.72)})")
         f = fills[i % len(fills)]
         _filling(s, cx, cy, r * 0.5, r * 0.5, f if isinstance(f, list) else [f])
-        if spec.get("topping"):
-            garnish(s, spec["topping"], cx, cy - r * 0.15, 0.7)
+        if look.get("topping"):
+            garnish(s, look["topping"], cx, cy - r * 0.15, 0.7)
 
 
-def gunkan(s, x, y, w, h, spec, rng):
+def gunkan(s, x, y, w, h, look, rng):
     """A battleship roll from above: a wall of nori holding a heap of roe, urchin or corn."""
-    wall = spec.get("wall", NORI)
+    wall = look.get("wall", NORI)
     s.rect(x, y, w, h, 27, fill=s.linear([(0, light(wall, 0.2)), (1, dark(wall, 0.25))]))
     for i in range(int(w / 24)):
         s.path(f"M{n(x + 14 + i * 24)} {n(y + 6)}v10M{n(x + 14 + i * 24)} {n(y + h - 16)}v10",
                stroke=light(wall, 0.16), stroke_width=3)
     ix, iy, iw, ih = x + 14, y + 16, w - 28, h - 32
-    kind, col = spec["heap"], spec.get("color", "#FF7A1A")
+    kind, col = look["heap"], look.get("color", "#FF7A1A")
     s.rect(ix, iy, iw, ih, 24, fill=dark(col, 0.35) if kind in ("kernels", "lobes") else dark(wall, 0.45))
     c = s.clip(f'<path d="{rrect_d(ix, iy, iw, ih, 24)}"/>')
     s.open(clip_path=c)
     if kind == "roe":
-        r = spec.get("size", 11)
+        r = look.get("size", 11)
         rows = int(ih / (r * 1.7)) + 1
         orb = s.radial([(0, light(col, 0.35)), (0.7, col), (1, dark(col, 0.25))], fx=0.35, fy=0.35)
         for row in range(rows):
@@ -296,15 +296,15 @@ def gunkan(s, x, y, w, h, spec, rng):
             s.circle(gx, gy, 5, fill="#8CCB5E", stroke="#4E8F2E", stroke_width=2.5)
     s.rect(ix, iy, iw, 10, fill="#000000", opacity=0.18)
     s.close()
-    for g in spec.get("garnish", []):
+    for g in look.get("garnish", []):
         garnish(s, g[0], x + w * g[1], y + h * g[2], g[3] if len(g) > 3 else 1.0, g[4] if len(g) > 4 else None)
 
 
-def onigiri_row(s, x, y, w, h, spec, rng):
+def onigiri_row(s, x, y, w, h, look, rng):
     """Rice triangles in a row on a bamboo leaf, each with its nori patch and a filling on top."""
-    count = spec.get("count", 3)
-    nori, rice = spec.get("nori", NORI), spec.get("rice", RICE)
-    leaf = spec.get("leaf", "#5FA34A")
+    count = look.get("count", 3)
+    nori, rice = look.get("nori", NORI), look.get("rice", RICE)
+    leaf = look.get("leaf", "#5FA34A")
     s.rect(x, y, w, h, 27, fill=s.linear([(0, light(leaf, 0.15)), (1, dark(leaf, 0.15))]))
     s.path(f"M{n(x + 12)} {n(y + h / 2)}H{n(x + w - 12)}", stroke=light(leaf, 0.35), stroke_width=4)
     for k in range(1, int(w / 30)):
@@ -312,7 +312,7 @@ def onigiri_row(s, x, y, w, h, spec, rng):
         s.path(f"M{n(xx)} {n(y + h / 2)}l18 -40M{n(xx)} {n(y + h / 2)}l18 40", stroke=light(leaf, 0.2),
                stroke_width=3, opacity=0.7)
     step = w / count
-    dots = spec.get("dots", [])
+    dots = look.get("dots", [])
     for i in range(count):
         cx = x + step * (i + 0.5)
         half, top, bot = step / 2 - 6, y + 8, y + h - 10
@@ -334,23 +334,23 @@ def onigiri_row(s, x, y, w, h, spec, rng):
             s.circle(cx - 3, (top + bot) / 2 - 1, 3, fill="#FFFFFF", opacity=0.6)
 
 
-def musubi(s, x, y, w, h, spec, rng):
+def musubi(s, x, y, w, h, look, rng):
     """A pressed rice bar with a wide nori belt and a sprinkle of furikake."""
     rice_bed(s, x, y, w, h, 27, rng)
     for _ in range(18):
         s.circle(rng.range(x + 12, x + w - 12), rng.range(y + 12, y + h - 12), 3,
                  fill=["#2E2A22", "#C9483B", "#6BBF59"][int(rng.next() * 3)])
-    band(s, x + w * 0.5, y + 4, h - 8, {"colors": [spec.get("nori", NORI)]}, width=spec.get("belt", 70))
-    if spec.get("plum"):
-        garnish(s, "dot", x + w * 0.2, y + h * 0.5, 1.1, spec["plum"])
+    band(s, x + w * 0.5, y + 4, h - 8, {"colors": [look.get("nori", NORI)]}, width=look.get("belt", 70))
+    if look.get("plum"):
+        garnish(s, "dot", x + w * 0.2, y + h * 0.5, 1.1, look["plum"])
 
 
-def macarons(s, x, y, w, h, spec, rng):
+def macarons(s, x, y, w, h, look, rng):
     """Little almond sandwiches in a row, each with its ruffled foot and cream (Paris skin)."""
-    count = spec.get("count", 3)
+    count = look.get("count", 3)
     s.rect(x, y, w, h, 27, fill=s.linear([(0, "#FFF4F6"), (1, "#F3D9E0")]))
     step = w / count
-    cols = spec["colors"]
+    cols = look["colors"]
     for i in range(count):
         cx, cy = x + step * (i + 0.5), y + h / 2
         c = cols[i % len(cols)]
@@ -370,8 +370,8 @@ KINDS = {"nigiri": nigiri, "roll": roll, "slices": slices, "gunkan": gunkan, "on
          "musubi": musubi, "macarons": macarons}
 
 
-def draw(s, spec, x, y, w, h, seed):
-    KINDS[spec["kind"]](s, x, y, w, h, spec, Rng(seed))
+def draw(s, look, x, y, w, h, seed):
+    KINDS[look["kind"]](s, x, y, w, h, look, Rng(seed))
 
 
 __all__ = ["draw", "garnish", "band", "topping", "rice_bed", "mix"]
