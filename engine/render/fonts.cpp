@@ -3,18 +3,10 @@
 
 #include <set>
 
+#include "engine/localization.h"
+
 namespace engine {
 namespace {
-
-constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/";
-constexpr const char* kNotoCjk = "/usr/share/fonts/opentype/noto/";
-constexpr const char* kNoto = "/usr/share/fonts/truetype/noto/";
-
-// Order of the regions inside NotoSansCJK-*.ttc.
-constexpr struct {
-    const char* region;
-    int index;
-} kCjkFaces[] = {{"JP", 0}, {"KR", 1}, {"SC", 2}, {"TC", 3}};
 
 std::string Weighted(const std::string& name, bool bold) { return bold ? name + " Bold" : name; }
 
@@ -35,15 +27,8 @@ const char* ScriptTag(Script script) {
 }
 
 FontLibrary::FontLibrary() {
-    AddFace("DejaVu Sans", {std::string(kDejaVu) + "DejaVuSans.ttf", 0, false});
-    AddFace("DejaVu Sans Bold", {std::string(kDejaVu) + "DejaVuSans-Bold.ttf", 0, true});
-    for (const auto& cjk : kCjkFaces) {
-        std::string name = std::string("Noto Sans CJK ") + cjk.region;
-        AddFace(name, {std::string(kNotoCjk) + "NotoSansCJK-Regular.ttc", cjk.index, false});
-        AddFace(name + " Bold", {std::string(kNotoCjk) + "NotoSansCJK-Bold.ttc", cjk.index, true});
-    }
-    AddFace("Noto Sans Thai", {std::string(kNoto) + "NotoSansThai-Regular.ttf", 0, false});
-    AddFace("Noto Sans Thai Bold", {std::string(kNoto) + "NotoSansThai-Bold.ttf", 0, true});
+    // One language per face: the fallbacks below name these families.
+    for (std::string_view language : {"en", "ja", "ko", "zh-cn", "zh-tw", "th"}) AddLanguageFont(FontFamilyFor(language));
     SetRedirect(std::string(kFontRefHeader), "DejaVu Sans Bold");
     SetRedirect(std::string(kFontRefNormal), "DejaVu Sans");
 }
@@ -52,6 +37,13 @@ void FontLibrary::AddFace(std::string name, FontFace face) {
     redirects_.erase(name);
     faces_[std::move(name)] = std::move(face);
     ++generation_;
+}
+
+FontLibrary::FaceNames FontLibrary::AddLanguageFont(const LanguageFont& font) {
+    FaceNames names{font.family, font.family + " Bold"};
+    AddFace(names.regular, {font.regular, font.index, false});
+    AddFace(names.bold, {font.bold, font.index, true});
+    return names;
 }
 
 bool FontLibrary::SetRedirect(std::string name, std::string target) {

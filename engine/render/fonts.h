@@ -8,6 +8,8 @@
 
 namespace engine {
 
+struct LanguageFont;
+
 // The scripts the game's languages are written in. Common covers spaces, digits and
 // punctuation, which take the script of the text around them.
 enum class Script { Common, Latin, Cyrillic, Thai, Hangul, Kana, Han, Other };
@@ -32,11 +34,19 @@ inline constexpr std::string_view kFontRefNormal = "Fonts/FontRef_Normal";
 // a mistyped font draws text rather than nothing.
 class FontLibrary {
 public:
-    // Knows the Debian faces of DejaVu Sans, Noto Sans CJK and Noto Sans Thai; headers
-    // draw with DejaVu Sans Bold and body text with DejaVu Sans until redirected.
+    // Knows the faces of every language's font (FontFamilyFor: DejaVu Sans, Noto Sans CJK
+    // JP, KR, SC, TC, Noto Sans Thai, each also with " Bold"); headers draw with DejaVu Sans
+    // Bold and body text with DejaVu Sans until redirected.
     FontLibrary();
 
     void AddFace(std::string name, FontFace face);
+    // Adds a language font's two faces under its family name and the family name plus
+    // " Bold", and gives those names, ready to be redirected to.
+    struct FaceNames {
+        std::string regular;
+        std::string bold;
+    };
+    FaceNames AddLanguageFont(const LanguageFont& font);
     // Points name at target (a face or another redirect); replacing an earlier redirect is
     // the usual way to swap fonts. A redirect that would loop is refused (false).
     bool SetRedirect(std::string name, std::string target);

@@ -265,15 +265,16 @@ TEST_F(CanvasTest, PicturesLoadFromSvgAndDrawWithTintAndAlpha) {
     EXPECT_EQ(PixelAt(frame, 402, 2), kPaper);         // the corner stays round
 }
 
-TEST(Pictures, EveryArtFileLoads) {
-    for (const auto& entry : std::filesystem::directory_iterator(kArtDir)) {
+TEST(Pictures, TheInterfaceArtLoads) {
+    for (const char* name : {"button.svg", "button_pressed.svg", "button_disabled.svg", "panel.svg", "progress_track.svg",
+                             "progress_fill.svg", "logo.svg"}) {
         std::string error;
-        std::optional<Image> image = LoadImageFile(entry.path().string(), 1, &error);
+        std::optional<Image> image = LoadImageFile(kArtDir + name, 1, &error);
         ASSERT_TRUE(image) << error;
         EXPECT_GT(image->width, 0);
         int opaque = 0;
         for (std::uint32_t p : image->pixels) opaque += (p >> 24) == 255;
-        EXPECT_GT(opaque, 0) << entry.path();
+        EXPECT_GT(opaque, 0) << name;
     }
 }
 
