@@ -13,10 +13,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# The game is not there yet: for now this solves the hardest 6 x 6 puzzle known and shows
-# every position of its 51-move solution.
+# The game in its portrait window.
 play: build
-	@$(BUILD)/tools/makijam-solve 'BCDDE.BCF.EGB.FAAGHHHI.G..JIKKLLJMM.'
+	@$(BUILD)/app/makijam
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -39,11 +38,11 @@ fuzz:
 
 clean:
 	@rm -rf $(BUILD) build-fuzz
+
 # Writes every sound effect and music loop to assets/sounds/ to listen to, with the levels table.
 .PHONY: sounds
 sounds: build
 	@$(BUILD)/tools/makijam-sounds assets/sounds --report
-
 
 # Rewrites the game's SVG art and its manifest under assets/art/game/ (the same bytes every run).
 .PHONY: art

@@ -1,0 +1,167 @@
+// The headless driver: each script command as frames of the world, pointer events and checks.
+#include "app/driver.h"
+
+#include <cmath>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/collider.h"
+#include "engine/widgets/label.h"
+#include "engine/widgets/widget.h"
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+constexpr float kFrame = engine::Clock::kTargetFrameTime;
+
+// Frames that fit in seconds, at least one.
+int FramesIn(double seconds) { return std::max(1, static_cast<int>(std::lround(seconds / kFrame))); }
+
+// Where an object shows on the logical screen: the centre of its collider, else of its
+// widget's box, else its position, through the camera of its view.
+engine::Vector2 ScreenCentre(engine::World& world, const engine::SceneObject& object) {
+    engine::View view = engine::View::Interface;
+    if (const auto* widget = object.GetComponent<engine::Widget>()) view = widget->view;
+    const engine::Bounds bounds = object.RendererBounds();
+    return engine::WorldToScreen(world, view, bounds.center);
+}
+
+bool ShowsText(engine::World& world, const std::string& text) {
+    for (const engine::Label* label : world.FindComponents<engine::Label>(false))
+        if (label->Object().ActiveInHierarchy() && label->text == text) return true;
+    return false;
+}
+
+nlohmann::json Dump(const engine::SceneObject& o) {
+    nlohmann::json node;
+    node["name"] = o.Name();
+    node["active"] = o.ActiveInHierarchy();
+    const engine::Vector3 p = o.Position();
+    node["position"] = {p.x, p.y, p.z};
+    if (const auto* label = o.GetComponent<engine::Label>()) node["text"] = label->text;
+    nlohmann::json children = nlohmann::json::array();
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) children.push_back(Dump(*o.Child(i)));
+    if (!children.empty()) node["children"] = std::move(children);
+    return node;
+}
+
+}  // namespace
+
+void HeadlessDriver::Run(const std::vector<ScriptCommand>& commands) {
+    for (const ScriptCommand& c : commands) Execute(c);
+}
+
+void HeadlessDriver::Execute(const ScriptCommand& c) {
+    auto fail = [&](const std::string& what) { throw ExpectationFailed(c.Where() + ": " + what); };
+    engine::Gestures& finger = world_.GetGestures();
+    switch (c.kind) {
+        case Kind::Wait:
+            if (c.numbers[0] > 0) world_.Run(static_cast<float>(c.numbers[0]));
+            break;
+        case Kind::Frames:
+            for (int i = 0; i < static_cast<int>(c.numbers[0]); ++i) world_.Tick();
+            break;
+        case Kind::Tap: {
+            const engine::Vector2 at{static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])};
+            finger.PointerDown(at);
+            world_.Tick();
+            finger.PointerUp(at);
+            world_.Tick();
+            break;
+        }
+        case Kind::Drag:
+        case Kind::Fling:
+            Move(c, c.kind == Kind::Fling);
+            break;
+        case Kind::TapObject: {
+            engine::SceneObject* object = world_.FindObject(c.text);
+            if (!object) throw ScriptError(c.Where() + ": no active object is called \"" + c.text + "\"");
+            const engine::Vector2 at = ScreenCentre(world_, *object);
+            finger.PointerDown(at);
+            world_.Tick();
+            finger.PointerUp(at);
+            world_.Tick();
+            break;
+        }
+        case Kind::Key:
+            finger.BackKey();
+            world_.Tick();
+            break;
+        case Kind::Shot:
+            Shot(c);
+            break;
+        case Kind::Dump: {
+            std::ofstream out(c.text);
+            out << DumpJson() << '\n';
+            if (!out) throw ScriptError(c.Where() + ": cannot write " + c.text);
+            break;
+        }
+        case Kind::ExpectScene:
+            if (const std::string seen = probe_.SceneName(); seen != c.text)
+                fail("expected scene " + c.text + ", but the scene is " + seen);
+            break;
+        case Kind::ExpectPopup:
+            if (const std::string seen = probe_.TopPopupName(); seen != c.text)
+                fail("expected popup " + c.text + " on top, but it is " + seen);
+            break;
+        case Kind::ExpectText:
+            if (!ShowsText(world_, c.text)) fail("no active label shows \"" + c.text + "\"");
+            break;
+        case Kind::ExpectPref: {
+            const std::optional<std::string> seen = probe_.Pref(c.text);
+            if (seen != c.value)
+                fail("expected " + c.text + " = " + c.value + ", but it is " + (seen ? *seen : "not set"));
+            break;
+        }
+    }
+}
+
+// The finger goes down, moves in even steps once per frame, and is lifted: a drag holds
+// still for a few frames at the end so it settles, a fling lets go while still moving.
+void HeadlessDriver::Move(const ScriptCommand& c, bool fling) {
+    engine::Gestures& finger = world_.GetGestures();
+    const engine::Vector2 from{static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])};
+    const engine::Vector2 to{static_cast<float>(c.numbers[2]), static_cast<float>(c.numbers[3])};
+    const int steps = FramesIn(c.numbers[4]);
+    finger.PointerDown(from);
+    world_.Tick();
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / steps;
+        finger.PointerMove(engine::Vector2{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        world_.Tick();
+    }
+    if (!fling)
+        for (int i = 0; i < 3; ++i) world_.Tick();
+    finger.PointerUp(to);
+    world_.Tick();
+}
+
+engine::Canvas& HeadlessDriver::OffscreenCanvas(const ScriptCommand& c) {
+    if (!canvas_) {
+        std::string error;
+        canvas_ = engine::Canvas::CreateOffscreen(static_cast<int>(engine::kLogicalWidth) / 2,
+                                                  static_cast<int>(engine::kLogicalHeight) / 2, &error);
+        if (!canvas_) throw ScriptError(c.Where() + ": cannot make a screenshot: " + error);
+    }
+    return *canvas_;
+}
+
+// Draws the world as it stands after the last frame into the offscreen target and saves it.
+void HeadlessDriver::Shot(const ScriptCommand& c) {
+    engine::Canvas& canvas = OffscreenCanvas(c);
+    engine::WidgetLayer& layer = engine::WidgetLayer::For(world_);
+    canvas.BeginFrame(layer.background);
+    layer.Collect(world_);
+    layer.Draw(canvas);
+    std::string error;
+    const bool saved = canvas.SaveScreenshot(c.text, &error);
+    canvas.EndFrame();
+    if (!saved) throw ScriptError(c.Where() + ": " + error);
+}
+
+std::string HeadlessDriver::DumpJson() const {
+    nlohmann::json roots = nlohmann::json::array();
+    for (const engine::SceneObject* root : world_.Roots()) roots.push_back(Dump(*root));
+    return nlohmann::json{{"scene", probe_.SceneName()}, {"popup", probe_.TopPopupName()}, {"objects", roots}}.dump(2);
+}

@@ -1,0 +1,41 @@
+// Runs a headless script against a world: virtual time, a finger on the logical screen, checks.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/probe.h"
+#include "app/script.h"
+#include "engine/render/canvas.h"
+#include "engine/world.h"
+
+// An expectation of the script did not hold: the message names the line and what was seen.
+class ExpectationFailed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class HeadlessDriver {
+public:
+    HeadlessDriver(engine::World& world, const GameProbe& probe) : world_(world), probe_(probe) {}
+
+    // Runs every command in order. Throws ExpectationFailed at the first expectation that
+    // fails, ScriptError for a command that cannot be carried out (no such object, a file
+    // that cannot be written).
+    void Run(const std::vector<ScriptCommand>& commands);
+    void Execute(const ScriptCommand& command);
+
+    // The scene tree as the dump command writes it.
+    std::string DumpJson() const;
+
+private:
+    void Move(const ScriptCommand& c, bool fling);
+    void Shot(const ScriptCommand& c);
+    engine::Canvas& OffscreenCanvas(const ScriptCommand& c);
+
+    engine::World& world_;
+    const GameProbe& probe_;
+    std::unique_ptr<engine::Canvas> canvas_;  // made on the first screenshot
+};

@@ -1,0 +1,108 @@
+// makijam: the game in a portrait window, or headless on a virtual clock driven by a script.
+#include <SDL.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/driver.h"
+#include "app/options.h"
+#include "app/script.h"
+#include "app/start_screen.h"
+#include "app/window_loop.h"
+#include "engine/application.h"
+#include "engine/audio.h"
+#include "engine/folders.h"
+#include "engine/key_value_store.h"
+#include "engine/localization.h"
+#include "engine/log.h"
+#include "engine/render/canvas.h"
+#include "engine/world.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path, bool* ok) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    *ok = static_cast<bool>(in) || in.eof();
+    return text.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    try {
+        options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const OptionError& e) {
+        std::fprintf(stderr, "makijam: %s\n(makijam --help lists the options)\n", e.what());
+        return 2;
+    }
+    if (options.help) return std::fputs(kUsage, stdout), 0;
+
+    std::vector<ScriptCommand> script;
+    if (options.headless) {
+        bool ok = false;
+        const std::string text = ReadFile(options.script, &ok);
+        if (!ok) return std::fprintf(stderr, "makijam: cannot read the script %s\n", options.script.c_str()), 2;
+        try {
+            script = ParseScript(text);
+        } catch (const ScriptError& e) {
+            return std::fprintf(stderr, "makijam: %s: %s\n", options.script.c_str(), e.what()), 2;
+        }
+    }
+
+    if (options.assetsDir) engine::SetAssetsFolder(*options.assetsDir);
+    if (options.dataDir) engine::SetDataFolder(*options.dataDir);
+    engine::Application application(options.headless ? engine::Application::UrlOpener::RecordOnly
+                                                     : engine::Application::UrlOpener::System);
+    if (options.noNetwork) application.SetNetworkReachable(false);
+
+    engine::Localization texts;
+    texts.LoadFromAssets();
+    if (options.language) texts.SetLanguage(*options.language);
+
+    const std::unique_ptr<engine::KeyValueStore> store = engine::OpenPreferenceStore();
+    const engine::Clock clock = options.headless ? engine::Clock::Virtual(options.date.value_or(engine::Clock::DefaultVirtualStart()))
+                                                 : engine::Clock::Real();
+    engine::World world(clock, options.seed);
+    BuildStartScreen(world, texts);
+    StartScreenProbe probe(*store);
+
+    if (options.headless) {
+        HeadlessDriver driver(world, probe);
+        try {
+            driver.Run(script);
+        } catch (const ExpectationFailed& e) {
+            std::fprintf(stderr, "makijam: %s: %s\n", options.script.c_str(), e.what());
+            return 1;
+        } catch (const ScriptError& e) {
+            std::fprintf(stderr, "makijam: %s: %s\n", options.script.c_str(), e.what());
+            return 2;
+        }
+        return 0;
+    }
+
+    std::string error;
+    std::unique_ptr<engine::Canvas> canvas = engine::Canvas::OpenWindow("Maki Jam", 540, 960, &error);
+    // SDL falls back to drivers that draw nowhere when there is no display: that is no window.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); canvas && driver &&
+                                                          (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
+        canvas.reset();
+        error = std::string("only SDL's ") + driver + " video driver is available";
+    }
+    if (!canvas) {
+        std::fprintf(stderr,
+                     "makijam: no display to open a window on (%s); run without one with: makijam --headless --script FILE\n",
+                     error.c_str());
+        return 1;
+    }
+    const std::unique_ptr<engine::Audio> audio = engine::Audio::Open();
+    bool quit = false;
+    RunWindow(world, *canvas, quit);
+    return 0;
+}

@@ -1,0 +1,65 @@
+// The start screen's widgets and its small motions.
+#include "app/start_screen.h"
+
+#include <variant>
+
+#include "engine/collider.h"
+#include "engine/tween.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/label.h"
+#include "engine/widgets/sprite.h"
+#include "shell/base/easing_util.h"
+
+namespace {
+
+engine::Label& AddLabel(engine::SceneObject& object, const std::string& text, const char* font, float size) {
+    auto& label = object.AddComponent<engine::Label>();
+    label.text = text;
+    label.font = font;
+    label.fontSize = size;
+    label.width = 1000;
+    label.height = size * 1.6f;
+    return label;
+}
+
+}  // namespace
+
+void BuildStartScreen(engine::World& world, const engine::Localization& texts) {
+    engine::SceneObject& root = *world.CreateObject("StartScreen");
+
+    // The logo carries the game's name.
+    engine::SceneObject& logo = *root.CreateChild("imgLogo");
+    logo.SetLocalPosition({0, 260, 0});
+    auto& picture = logo.AddComponent<engine::Sprite>();
+    picture.picture = "art/logo.svg";
+    picture.width = 900;
+    picture.height = 900;
+
+    // The prompt breathes, so the screen does not look frozen.
+    engine::SceneObject& prompt = *root.CreateChild("btnStart");
+    prompt.SetLocalPosition({0, -520, 0});
+    engine::Button& button = engine::MakeButton(prompt, "art/button.svg", 620, 150, engine::Insets{60, 60, 60, 60});
+    engine::SceneObject& promptText = *prompt.CreateChild("lblTapToStart");
+    engine::Label& label = AddLabel(promptText, texts.Get("ENGINE_TAP_TO_START"), "Fonts/FontRef_Header", 60);
+    label.depth = 1;
+    label.SetColor(engine::Color{0xFF, 0xFD, 0xF7, 255});
+    engine::ScaleTo(prompt, {1.06f, 1.06f, 1}, 0.9f,
+                    {.name = "breathe", .easing = EasingUtil::SineInOut, .loop = engine::TweenLoop::PingPong});
+
+    engine::SceneObject* logoRef = &logo;
+    button.onClick = [logoRef] {
+        logoRef->SetLocalScale({0.85f, 0.85f, 1});
+        engine::ScaleTo(*logoRef, {1, 1, 1}, 0.35f, {.name = "bounce", .easing = EasingUtil::BackOut});
+    };
+}
+
+std::optional<std::string> StartScreenProbe::Pref(const std::string& key) const {
+    const std::optional<engine::StoredValue> value = store_.Get(key);
+    if (!value) return std::nullopt;
+    return std::visit(
+        [](const auto& v) -> std::string {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) return v;
+            else return std::to_string(v);
+        },
+        *value);
+}

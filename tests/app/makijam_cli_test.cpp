@@ -1,0 +1,82 @@
+// makijam driven as a developer would: headless scripts, their exit codes, messages and screenshots.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
+
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status;
+    std::string err;
+};
+
+class MakijamCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("makijam-cli-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    Outcome Run(const std::string& script, const std::string& extra = "") {
+        const fs::path file = dir_ / "script.txt", err = dir_ / "err.txt";
+        std::ofstream(file) << script;
+        const std::string command = std::string("SDL_AUDIODRIVER=dummy ") + MAKIJAM + " --headless --script '" +
+                                    file.string() + "' --data-dir '" + (dir_ / "data").string() + "' " + extra +
+                                    " >/dev/null 2>'" + err.string() + "'";
+        const int raw = std::system(command.c_str());
+        std::ifstream in(err);
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, std::string(std::istreambuf_iterator<char>(in), {})};
+    }
+    fs::path dir_;
+};
+
+TEST_F(MakijamCli, ExitsZeroWhenEveryExpectationHoldsAndWritesTheShot) {
+    const fs::path shot = dir_ / "start.png";
+    const Outcome run = Run("wait 0.5\nexpect-scene Start\nexpect-popup none\nexpect-text Tap to start\n"
+                            "tap-object btnStart\nframes 10\nshot " + shot.string() + "\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(fs::exists(shot));
+    EXPECT_GT(fs::file_size(shot), 1000u);
+}
+
+TEST_F(MakijamCli, NamesTheFailedLineAndWhatWasSeen) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"wait 0.1\nexpect-scene Title\n", "line 2: expected scene Title, but the scene is Start"},
+        {"expect-text Game over\n", "line 1: no active label shows \"Game over\""},
+        {"expect-popup pause\n", "line 1: expected popup pause on top, but it is none"},
+        {"expect-pref Coin 10\n", "line 1: expected Coin = 10, but it is not set"},
+    };
+    for (const auto& [script, message] : cases) {
+        const Outcome run = Run(script);
+        EXPECT_EQ(run.status, 1) << script;
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(MakijamCli, RefusesBadScriptsAndOptionsWithStatusTwo) {
+    const std::pair<std::pair<const char*, const char*>, const char*> cases[] = {
+        {{"hop 3\n", ""}, "line 1: unknown command \"hop\""},
+        {{"tap-object nothingHere\n", ""}, "line 1: no active object is called \"nothingHere\""},
+        {{"wait 1\n", "--lang xx"}, "--lang xx is not a language of the game"},
+        {{"wait 1\n", "--date yesterday"}, "--date wants an ISO-8601 date"},
+    };
+    for (const auto& [input, message] : cases) {
+        const Outcome run = Run(input.first, input.second);
+        EXPECT_EQ(run.status, 2) << input.first << input.second;
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
