@@ -39,12 +39,12 @@ fuzz:
 clean:
 	@rm -rf $(BUILD) build-fuzz
 
-# Writes every sound effect and music loop to assets/sounds/ to listen to, with the levels table.
-.PHONY: sounds
-sounds: build
-	@$(BUILD)/tools/makijam-sounds assets/sounds --report
-
 # Rewrites the game's SVG art and its manifest under assets/art/game/ (the same bytes every run).
 .PHONY: art
 art: deps
 	@python3 tools/art/build_art.py
+
+# Writes every sound effect and music loop to assets/sounds/ to listen to, with the levels table.
+.PHONY: sounds
+sounds: build
+	@$(BUILD)/tools/makijam-sounds assets/sounds --report
