@@ -27,13 +27,30 @@ engine::Label& AddLabel(engine::SceneObject& object, const std::string& text, co
 void BuildStartScreen(engine::World& world, const engine::Localization& texts) {
     engine::SceneObject& root = *world.CreateObject("StartScreen");
 
+    engine::SceneObject& background = *root.CreateChild("imgBackground");
+    auto& pattern = background.AddComponent<engine::Sprite>();
+    pattern.picture = "art/game/backgrounds/default.svg";
+    pattern.width = 1080;
+    pattern.height = 1920;
+    pattern.depth = -10;
+
     // The logo carries the game's name.
     engine::SceneObject& logo = *root.CreateChild("imgLogo");
-    logo.SetLocalPosition({0, 260, 0});
+    logo.SetLocalPosition({0, 420, 0});
     auto& picture = logo.AddComponent<engine::Sprite>();
     picture.picture = "art/logo.svg";
-    picture.width = 900;
-    picture.height = 900;
+    picture.width = 820;
+    picture.height = 820;
+
+    // The player's sushi hops in place, waiting for the first puzzle.
+    engine::SceneObject& hero = *root.CreateChild("imgPlayer");
+    hero.SetLocalPosition({0, -160, 0});
+    auto& sushi = hero.AddComponent<engine::Sprite>();
+    sushi.picture = "art/game/characters/Sushi_01_Open.svg";
+    sushi.width = 480;
+    sushi.height = 240;
+    engine::MoveTo(hero, {0, -120, 0}, 0.6f,
+                   {.name = "hop", .easing = EasingUtil::QuadOut, .loop = engine::TweenLoop::PingPong});
 
     // The prompt breathes, so the screen does not look frozen.
     engine::SceneObject& prompt = *root.CreateChild("btnStart");
