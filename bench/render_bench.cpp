@@ -14,6 +14,7 @@
 
 namespace {
 
+constexpr engine::Color kTextDark{0x3B, 0x2A, 0x1A, 255};
 const std::string kArt = std::string(MAKIJAM_ASSETS_DIR) + "/art/";
 
 // A screen of the game's kind: a header, a clipped list of rows (button, sprite, two labels)
@@ -42,10 +43,12 @@ struct Scene {
         header.width = 1000;
         header.height = 120;
         header.effect = TextEffect::Outline;
+        header.SetColor(kWhite);
         counter = &world.CreateObject("counter", screen)->AddComponent<Label>();
         counter->Object().SetLocalPosition({400, 760, 0});
         counter->width = 240;
         counter->height = 60;
+        counter->SetColor(kTextDark);
         widgets = 2;
 
         SceneObject* list = world.CreateObject("list", screen);
@@ -75,6 +78,7 @@ struct Scene {
             name.width = 400;
             name.height = 100;
             name.alignment = TextAlign::Left;
+            name.SetColor(kTextDark);
             name.Object().SetLocalPosition({-100, 0, 0});
             widgets += 4;
         }
@@ -112,6 +116,7 @@ struct Scene {
             line.width = 700;
             line.height = 40;
             line.fontSize = 28;
+            line.SetColor(kTextDark);
             ++widgets;
         }
         FadeTo(*popup, 0.6f, 0.5f, {.loop = TweenLoop::PingPong});

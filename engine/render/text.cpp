@@ -210,6 +210,37 @@ std::string TextEngine::ChooseFace(const std::string& primary, std::string_view 
     return best;
 }
 
+void TextEngine::SplitByFace(std::string_view text, const ScriptRun& run, const std::string& face, const std::string& primary,
+                             std::vector<ScriptRun>& runs, std::vector<std::string>& faces) {
+    // Characters the run's face lacks (the digits of a Thai run: Noto Sans Thai has none)
+    // go to the main face, or to any face that has them.
+    TTF_Font* font = Font(face, 16);
+    const FontFace* main = fonts_.Face(face);
+    bool bold = main && main->bold;
+    for (std::size_t i = run.begin; i < run.end;) {
+        std::size_t at = i;
+        char32_t c = NextCodePoint(text, i);
+        std::string chosen = face;
+        if (font && c != '\t' && !TTF_GlyphIsProvided32(font, c)) {
+            std::vector<std::string> order{primary};
+            for (std::string& f : fonts_.AllFaces(bold)) order.push_back(std::move(f));
+            for (const std::string& f : order) {
+                TTF_Font* other = fonts_.Face(f) ? Font(f, 16) : nullptr;
+                if (other && TTF_GlyphIsProvided32(other, c)) {
+                    chosen = f;
+                    break;
+                }
+            }
+        }
+        if (!runs.empty() && runs.back().end == at && runs.back().script == run.script && faces.back() == chosen) {
+            runs.back().end = i;
+        } else {
+            runs.push_back({at, i, run.script});
+            faces.push_back(chosen);
+        }
+    }
+}
+
 int TextEngine::MeasureRun(const std::string& face, int pixelSize, Script script, std::string_view text) {
     TTF_Font* font = Font(face, pixelSize);
     if (!font || text.empty()) return 0;
@@ -241,10 +272,12 @@ TextLayout TextEngine::Layout(std::string_view text, const TextStyle& style, flo
         std::size_t newline = text.find('\n', paragraphStart);
         std::string_view paragraph = text.substr(paragraphStart, newline == std::string_view::npos ? std::string_view::npos
                                                                                                   : newline - paragraphStart);
-        std::vector<ScriptRun> runs = SplitByScript(paragraph);
+        std::vector<ScriptRun> runs;
         std::vector<std::string> faces;
-        for (const ScriptRun& run : runs)
-            faces.push_back(ChooseFace(primary, paragraph.substr(run.begin, run.end - run.begin), run.script, hanHint));
+        for (const ScriptRun& run : SplitByScript(paragraph)) {
+            std::string face = ChooseFace(primary, paragraph.substr(run.begin, run.end - run.begin), run.script, hanHint);
+            SplitByFace(paragraph, run, face, primary, runs, faces);
+        }
 
         // Cut the runs where a line may break.
         std::vector<Segment> segments;

@@ -88,6 +88,8 @@ public:
 
 private:
     std::string ChooseFace(const std::string& primary, std::string_view run, Script script, Script hanHint);
+    void SplitByFace(std::string_view text, const ScriptRun& run, const std::string& face, const std::string& primary,
+                     std::vector<ScriptRun>& runs, std::vector<std::string>& faces);
     int MeasureRun(const std::string& face, int pixelSize, Script script, std::string_view text);
 
     FontLibrary fonts_;

@@ -84,6 +84,13 @@ TEST(TextRuns, MixedTextFallsBackPerRunAndHeadersKeepTheirWeight) {
     // Han next to hangul is read as Korean.
     EXPECT_EQ(faces, (std::vector<std::string>{"DejaVu Sans", "Noto Sans CJK KR", "Noto Sans Thai", "Noto Sans CJK KR"}));
 
+    // Noto Sans Thai has no digits: they come from the main face inside the Thai run.
+    TextLayout stage = text.Layout("ด่าน 12", style, 1);
+    ASSERT_EQ(stage.lines[0].runs.size(), 2u);
+    EXPECT_EQ(stage.lines[0].runs[0].face, "Noto Sans Thai");
+    EXPECT_EQ(stage.lines[0].runs[1].text, "12");
+    EXPECT_EQ(stage.lines[0].runs[1].face, "DejaVu Sans");
+
     style.font = std::string(kFontRefHeader);
     TextLayout header = text.Layout("Go すし", style, 1);
     ASSERT_EQ(header.lines[0].runs.size(), 2u);
