@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
 
     const std::unique_ptr<engine::KeyValueStore> store = engine::OpenPreferenceStore();
     const engine::Clock clock = options.headless ? engine::Clock::Virtual(options.date.value_or(engine::Clock::DefaultVirtualStart()))
-                                                 : engine::Clock::Real();
+                                                 : options.date ? engine::Clock::Real(*options.date) : engine::Clock::Real();
     engine::World world(clock, options.seed);
     BuildStartScreen(world, texts);
     StartScreenProbe probe(*store);
@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::unique_ptr<engine::Audio> audio = engine::Audio::Open();
-    bool quit = false;
-    RunWindow(world, *canvas, quit);
+    audio->PlayMusic("BGM_Levels");
+    RunWindow(
+        world, *canvas, [&] { return application.QuitRequested(); }, [&](float dt) { audio->Update(dt); });
     return 0;
 }

@@ -18,13 +18,14 @@ engine::Vector2 Logical(const engine::Canvas& canvas, float x, float y) {
 
 }  // namespace
 
-void RunWindow(engine::World& world, engine::Canvas& canvas, const bool& quitRequested) {
+void RunWindow(engine::World& world, engine::Canvas& canvas, const std::function<bool()>& quitRequested,
+               const std::function<void(float)>& afterFrame) {
     engine::WidgetLayer::For(world).Attach(world, &canvas);
     engine::Gestures& finger = world.GetGestures();
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true;
-    while (running && !quitRequested) {
+    while (running && !quitRequested()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -53,6 +54,7 @@ void RunWindow(engine::World& world, engine::Canvas& canvas, const bool& quitReq
         const float dt = std::min(static_cast<float>((now - last) / frequency), 0.1f);
         last = now;
         world.Tick(dt);  // draws through the widget layer's render hook
+        afterFrame(dt);
         // Without vsync the loop would spin: wait out the rest of a 60th of a second.
         const double spent = (SDL_GetPerformanceCounter() - now) / frequency;
         if (spent < engine::Clock::kTargetFrameTime) SDL_Delay(static_cast<Uint32>((engine::Clock::kTargetFrameTime - spent) * 1000));

@@ -10,6 +10,13 @@ Clock Clock::Real() {
     return c;
 }
 
+Clock Clock::Real(WallTime start) {
+    Clock c = Real();
+    c.virtualStart_ = start;
+    c.wallStartSet_ = true;
+    return c;
+}
+
 Clock Clock::Virtual(WallTime start) {
     Clock c;
     c.virtual_ = true;
@@ -37,7 +44,10 @@ double Clock::RealtimeSinceStartup() const {
 }
 
 Clock::WallTime Clock::WallNow() const {
-    if (!virtual_) return std::chrono::system_clock::now();
+    if (!virtual_ && !wallStartSet_) return std::chrono::system_clock::now();
+    if (!virtual_)
+        return virtualStart_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                   std::chrono::steady_clock::now() - realStart_);
     return virtualStart_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(
                                std::chrono::duration<double>(unscaledTime_));
 }

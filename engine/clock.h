@@ -18,6 +18,9 @@ public:
     static constexpr float kTargetFrameTime = 1.0f / kTargetFrameRate;
 
     static Clock Real();
+    // A real clock whose wall time starts at start and runs on with real time: a device
+    // whose clock was set there (a developer checking a date by hand).
+    static Clock Real(WallTime start);
     // Wall time starts at start; 2024-01-01 00:00:00 UTC by default.
     static Clock Virtual(WallTime start = DefaultVirtualStart());
     static WallTime DefaultVirtualStart();
@@ -49,6 +52,7 @@ private:
 
     bool virtual_ = true;
     WallTime virtualStart_{};
+    bool wallStartSet_ = false;  // a real clock with its own wall start
     std::chrono::steady_clock::time_point realStart_{};
     float deltaTime_ = 0.0f;
     float unscaledDeltaTime_ = 0.0f;

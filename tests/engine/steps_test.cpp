@@ -1,6 +1,9 @@
 // Timed steps in virtual time: seconds, frames, end of frame, conditions, nesting, stopping by handle and with the owner.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "world_test_support.h"
 
 namespace {
@@ -174,6 +177,23 @@ TEST_F(StepsTest, AHandleOutlivingItsWorldIsHarmless) {
     }
     EXPECT_FALSE(handle.IsRunning());
     handle.Stop();
+}
+
+}  // namespace
+
+namespace {
+
+// A real clock set to a date runs on from there with real time, not with the system's date.
+TEST(ClockTest, ARealClockSetToADateRunsOnFromIt) {
+    using namespace std::chrono;
+    const engine::Clock::WallTime start = sys_days{year{2031} / March / 5} + hours(9);
+    const engine::Clock clock = engine::Clock::Real(start);
+    const auto first = clock.WallNow();
+    EXPECT_GE(first, start);
+    EXPECT_LT(first - start, seconds(1));
+    std::this_thread::sleep_for(milliseconds(20));
+    EXPECT_GE(clock.WallNow() - first, milliseconds(15));
+    EXPECT_FALSE(clock.IsVirtual());
 }
 
 }  // namespace
