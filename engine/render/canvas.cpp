@@ -207,8 +207,14 @@ void Canvas::DrawTextureNineSlice(const CanvasTexture& texture, const ScreenRect
     float fitY = borderScale * std::min(1.0f, dst.h / std::max(1.0f, (border.top + border.bottom) * borderScale));
     const float srcX[4] = {0, border.left * sx, texture.Width() - border.right * sx, static_cast<float>(texture.Width())};
     const float srcY[4] = {0, border.top * sy, texture.Height() - border.bottom * sy, static_cast<float>(texture.Height())};
-    const float dstX[4] = {dst.x, dst.x + border.left * fitX, dst.Right() - border.right * fitX, dst.Right()};
-    const float dstY[4] = {dst.y, dst.y + border.top * fitY, dst.Bottom() - border.bottom * fitY, dst.Bottom()};
+    // The nine pieces meet on whole output pixels: edges left between pixels are rounded
+    // differently for neighbouring pieces and show as seams.
+    const float scale = PixelScale();
+    auto snap = [scale](float v) { return scale > 0 ? std::round(v * scale) / scale : v; };
+    const float dstX[4] = {snap(dst.x), snap(dst.x + border.left * fitX), snap(dst.Right() - border.right * fitX),
+                           snap(dst.Right())};
+    const float dstY[4] = {snap(dst.y), snap(dst.y + border.top * fitY), snap(dst.Bottom() - border.bottom * fitY),
+                           snap(dst.Bottom())};
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             SDL_Rect s{static_cast<int>(srcX[col]), static_cast<int>(srcY[row]),
