@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
 
     engine::Localization texts;
     texts.LoadFromAssets();
+    texts.AddFromAssets("localization/game.tsv");
     if (options.language) texts.SetLanguage(*options.language);
 
     const std::unique_ptr<engine::KeyValueStore> store = engine::OpenPreferenceStore();

@@ -78,19 +78,27 @@ const std::string& Localization::Get(const std::string& key, std::string_view la
 }
 
 bool Localization::LoadFromAssets(std::string_view relativePath) {
+    texts_.clear();
+    return AddFromAssets(relativePath);
+}
+
+bool Localization::AddFromAssets(std::string_view relativePath) {
     std::string error;
     const std::optional<std::string> text = LoadAssetText(relativePath, &error);
     if (!text) {
-        texts_.clear();
         LogError("Localization: the table cannot be read: " + error);
         return false;
     }
-    Load(*text, relativePath);
+    Add(*text, relativePath);
     return true;
 }
 
 bool Localization::Load(std::string_view text, std::string_view source) {
     texts_.clear();
+    return Add(text, source);
+}
+
+bool Localization::Add(std::string_view text, std::string_view source) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     const std::string where = "Localization: " + std::string(source) + " line ";
     int skipped = 0;

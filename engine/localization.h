@@ -31,6 +31,10 @@ public:
     // Replaces the texts with the table in text; source names it in the log lines. True
     // when every row loaded; false when something was logged and left out.
     bool Load(std::string_view text, std::string_view source);
+    // The same without dropping the texts already there: the engine's own table and the
+    // game's load one after the other. A key already known keeps its first row (logged).
+    bool AddFromAssets(std::string_view relativePath);
+    bool Add(std::string_view text, std::string_view source);
 
     // The text of key in the current language; when that is missing or empty, the English
     // text; when that is missing or empty too, the key itself.

@@ -61,6 +61,28 @@ TEST_F(LocalizationTest, AMissingTextFallsBackToEnglishThenToTheKey) {
     EXPECT_TRUE(errors.empty());
 }
 
+// The engine's table and the game's load one after the other; a key both have keeps the first.
+TEST_F(LocalizationTest, ASecondTableAddsItsKeysAndKeepsTheFirstOfARepeatedOne) {
+    Localization texts;
+    ASSERT_TRUE(texts.Load("key\ten\nENGINE\tEngine\nBOTH\tfirst\n", "texts.tsv"));
+    EXPECT_FALSE(texts.Add("key\ten\tko\nGAME\tGame\t게임\nBOTH\tsecond\t둘째\n", "game.tsv"));
+    EXPECT_EQ(texts.Get("ENGINE"), "Engine");
+    EXPECT_EQ(texts.Get("GAME", "ko"), "게임");
+    EXPECT_EQ(texts.Get("BOTH"), "first");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("game.tsv line 3"), std::string::npos) << errors[0];
+
+    // The shipped tables go together without a clash.
+    errors.clear();
+    engine::SetAssetsFolder(MAKIJAM_ASSETS_DIR);
+    Localization shipped;
+    ASSERT_TRUE(shipped.LoadFromAssets());
+    ASSERT_TRUE(shipped.AddFromAssets("localization/game.tsv"));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(shipped.HasKey("ENGINE_TAP_TO_START"));
+    EXPECT_TRUE(shipped.HasKey("QB_UI_0011"));
+}
+
 TEST_F(LocalizationTest, OnlyTheTwelveLanguagesCanBeChosen) {
     const std::vector<std::string_view> known(Localization::KnownLanguages().begin(),
                                               Localization::KnownLanguages().end());
