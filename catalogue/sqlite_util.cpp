@@ -8,37 +8,13 @@
 
 #include "engine/folders.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr std::string_view kFileScheme = "file://";
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// file:///a/b and file://localhost/a/b both name /a/b; percent escapes such as %20 are decoded.
-fs::path FileUrlPath(std::string_view url) {
-    std::string_view rest = url.substr(kFileScheme.size());
-    if (rest.starts_with("localhost/")) rest.remove_prefix(std::string_view("localhost").size());
-    std::string path;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        const int high = rest[i] == '%' && i + 2 < rest.size() ? HexDigit(rest[i + 1]) : -1;
-        const int low = high >= 0 ? HexDigit(rest[i + 2]) : -1;
-        if (low >= 0) {
-            path += static_cast<char>(high * 16 + low);
-            i += 2;
-        } else {
-            path += rest[i];
-        }
-    }
-    return path;
-}
 
 // Copies the package to a neighbour of the working copy and renames it into place, so that
 // an interrupted copy never passes for a working copy. Returns what went wrong, or "".
@@ -49,7 +25,7 @@ std::string CopyPackage(const std::string& location, const fs::path& target) {
         // this desktop only plain files behind a file:// address can be reached.
         if (!location.starts_with(kFileScheme))
             return "the packaged file " + location + " cannot be read: only file:// locations can be read here";
-        source = FileUrlPath(location);
+        source = engine::FileUrlPath(location);
     }
     std::error_code error;
     if (!fs::exists(source, error)) return "the packaged file " + location + " does not exist";

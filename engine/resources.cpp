@@ -1,6 +1,7 @@
 // Reading packaged files: path checks, file:// addresses, UTF-8 checks.
 #include "engine/resources.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,24 +24,6 @@ int HexDigit(char c) {
     return -1;
 }
 
-// file:///a/b and file://localhost/a/b both name /a/b; percent escapes are decoded.
-std::string FileUrlPath(std::string_view url) {
-    std::string_view rest = url.substr(kFileScheme.size());
-    if (rest.starts_with("localhost/")) rest.remove_prefix(std::string_view("localhost").size());
-    std::string path;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        const int high = rest[i] == '%' && i + 2 < rest.size() ? HexDigit(rest[i + 1]) : -1;
-        const int low = high >= 0 ? HexDigit(rest[i + 2]) : -1;
-        if (low >= 0) {
-            path += static_cast<char>(high * 16 + low);
-            i += 2;
-        } else {
-            path += rest[i];
-        }
-    }
-    return path;
-}
-
 std::optional<std::string> Fail(std::string_view relativePath, const std::string& why, std::string* error) {
     if (error) *error = why;
     else LogError("Resources: cannot load " + std::string(relativePath) + ": " + why);
@@ -61,6 +44,23 @@ std::string PathProblem(std::string_view relativePath) {
 }
 
 }  // namespace
+
+std::string FileUrlPath(std::string_view url) {
+    std::string_view rest = url.substr(std::min(url.size(), kFileScheme.size()));
+    if (rest.starts_with("localhost/")) rest.remove_prefix(std::string_view("localhost").size());
+    std::string path;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const int high = rest[i] == '%' && i + 2 < rest.size() ? HexDigit(rest[i + 1]) : -1;
+        const int low = high >= 0 ? HexDigit(rest[i + 2]) : -1;
+        if (low >= 0) {
+            path += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            path += rest[i];
+        }
+    }
+    return path;
+}
 
 std::size_t FirstInvalidUtf8(std::string_view text) {
     std::size_t i = 0;

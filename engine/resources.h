@@ -22,6 +22,10 @@ std::optional<std::string> LoadAsset(std::string_view relativePath, std::string*
 // UTF-8 are an error naming the offset of the first bad byte.
 std::optional<std::string> LoadAssetText(std::string_view relativePath, std::string* error = nullptr);
 
+// The local path of a file:// address (file:///a/b and file://localhost/a/b both name /a/b;
+// percent escapes such as %20 are decoded). url must start with "file://".
+std::string FileUrlPath(std::string_view url);
+
 // The offset of the first byte that does not belong to well-formed UTF-8, or npos. Overlong
 // forms, surrogates and code points past U+10FFFF are not well formed.
 std::size_t FirstInvalidUtf8(std::string_view text);
