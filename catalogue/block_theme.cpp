@@ -1,0 +1,33 @@
+// Names of the block skins, both ways.
+#include "catalogue/block_theme.h"
+
+#include <string>
+#include <unordered_map>
+
+std::string_view EnumName(BlockTheme theme) {
+    switch (theme) {
+#define MARLO_BLOCK_THEME_CASE(name, value) \
+    case BlockTheme::name: return #name;
+        MARLO_BLOCK_THEMES(MARLO_BLOCK_THEME_CASE)
+#undef MARLO_BLOCK_THEME_CASE
+    }
+    // Outside the list: keep one text per value alive so the view stays valid.
+    static std::unordered_map<int, std::string> others;
+    auto [it, added] = others.try_emplace(static_cast<int>(theme), std::to_string(static_cast<int>(theme)));
+    return it->second;
+}
+
+std::optional<BlockTheme> ParseBlockTheme(std::string_view name) {
+    if (name == "theme_level_count") return std::nullopt;
+#define MARLO_BLOCK_THEME_MATCH(enumerator, value) \
+    if (name == #enumerator) return BlockTheme::enumerator;
+    MARLO_BLOCK_THEMES(MARLO_BLOCK_THEME_MATCH)
+#undef MARLO_BLOCK_THEME_MATCH
+    return std::nullopt;
+}
+
+bool IsBlockSkin(BlockTheme theme) {
+    const int value = static_cast<int>(theme);
+    return value >= static_cast<int>(BlockTheme::theme_001) && value <= static_cast<int>(BlockTheme::theme_117) &&
+           theme != BlockTheme::theme_level_count;
+}
