@@ -1,10 +1,7 @@
-// The date helpers over <chrono>, with ICU for the time zone's offsets and the locale's short date.
+// The date helpers over <chrono>, with ICU for the time zone and its offsets.
 #include "time/time_util.h"
 
 #include <fmt/format.h>
-#include <unicode/dtptngen.h>
-#include <unicode/locid.h>
-#include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
 #include <cmath>
@@ -12,30 +9,13 @@
 #include <stdexcept>
 
 #include "engine/world.h"
-#include "platform/device_util.h"
 #include "time/ntp_date_time.h"
 
 namespace {
 
 using namespace std::chrono;
 
-// The world's time zone; made on first use from the host's.
-struct ZoneSlot {
-    std::unique_ptr<icu::TimeZone> zone;
-};
-
 std::unique_ptr<icu::TimeZone> HostZone() { return std::unique_ptr<icu::TimeZone>(icu::TimeZone::detectHostTimeZone()); }
-
-const icu::TimeZone& Zone() {
-    engine::World* world = engine::World::CurrentOrNull();
-    if (!world) {
-        static thread_local std::unique_ptr<icu::TimeZone> host = HostZone();
-        return *host;
-    }
-    ZoneSlot& slot = world->Slot<ZoneSlot>();
-    if (!slot.zone) slot.zone = HostZone();
-    return *slot.zone;
-}
 
 std::string Utf8(const icu::UnicodeString& s) {
     std::string out;
@@ -43,25 +23,13 @@ std::string Utf8(const icu::UnicodeString& s) {
     return out;
 }
 
-icu::Locale LocaleOf(std::string_view id) {
-    if (!id.empty()) return icu::Locale(std::string(id).c_str());
-    std::string language = DeviceUtil::GetLanguageCode();
-    language = language.substr(0, language.find('-'));  // "zh-cn": the script is the country's
-    return icu::Locale(language.c_str(), DeviceUtil::GetCountryCode().c_str());
-}
-
-// A numeric date format of the locale that shows the year in full, working on local wall
-// times as if they were UTC, so that no time-zone shift touches the calendar day.
-std::unique_ptr<icu::SimpleDateFormat> ShortDateFormat(std::string_view locale) {
+// The zone's offset from UTC at an instant, in milliseconds.
+std::int64_t OffsetAt(const icu::TimeZone& zone, std::int64_t utcMs) {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale loc = LocaleOf(locale);
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(loc, status));
-    if (U_FAILURE(status)) throw std::runtime_error("no date patterns for the locale " + std::string(loc.getName()));
-    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString("yMd"), status);
-    auto format = std::make_unique<icu::SimpleDateFormat>(pattern, loc, status);
-    if (U_FAILURE(status)) throw std::runtime_error("no date format for the locale " + std::string(loc.getName()));
-    format->adoptTimeZone(icu::TimeZone::createTimeZone("UTC"));
-    return format;
+    int32_t raw = 0;
+    int32_t dst = 0;
+    zone.getOffset(static_cast<UDate>(utcMs), false, raw, dst, status);
+    return U_FAILURE(status) ? 0 : std::int64_t(raw) + dst;
 }
 
 }  // namespace
@@ -122,39 +90,29 @@ void TimeUtil::SetTimeZone(std::string_view id) {
         if (!zone || *zone == icu::TimeZone::getUnknown())
             throw std::invalid_argument("unknown time zone \"" + std::string(id) + "\"");
     }
-    engine::World::Current().Slot<ZoneSlot>().zone = std::move(zone);
+    icu::TimeZone::adoptDefault(zone.release());
 }
 
 std::string TimeUtil::GetTimeZone() {
+    const std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
     icu::UnicodeString id;
-    Zone().getID(id);
+    zone->getID(id);
     return Utf8(id);
 }
 
 DateTime TimeUtil::ToLocal(sys_time<milliseconds> utc) {
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t raw = 0;
-    int32_t dst = 0;
-    Zone().getOffset(static_cast<UDate>(utc.time_since_epoch().count()), false, raw, dst, status);
-    if (U_FAILURE(status)) raw = dst = 0;
-    return DateTime(utc.time_since_epoch() + milliseconds(raw + dst));
+    const std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
+    const std::int64_t ms = utc.time_since_epoch().count();
+    return DateTime(milliseconds(ms + OffsetAt(*zone, ms)));
 }
 
-std::string TimeUtil::ToShortDateString(DateTime date, std::string_view locale) {
-    const auto format = ShortDateFormat(locale);
-    icu::UnicodeString text;
-    format->format(static_cast<UDate>(floor<days>(date).time_since_epoch() / milliseconds(1)), text);
-    return Utf8(text);
-}
-
-std::optional<DateTime> TimeUtil::ParseShortDate(std::string_view text, std::string_view locale) {
-    const auto format = ShortDateFormat(locale);
-    format->setLenient(false);
-    const icu::UnicodeString input = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
-    icu::ParsePosition position(0);
-    const UDate parsed = format->parse(input, position);
-    if (position.getErrorIndex() >= 0 || position.getIndex() != input.length() || input.isEmpty()) return std::nullopt;
-    return DateTime(floor<days>(milliseconds(static_cast<std::int64_t>(parsed))));
+sys_time<milliseconds> TimeUtil::ToUtc(DateTime local) {
+    const std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
+    const std::int64_t ms = local.time_since_epoch().count();
+    // The offset that applies at the instant itself: guess with the offset a wall-clock
+    // reading as UTC would have, then take the offset at that guess.
+    const std::int64_t guess = ms - OffsetAt(*zone, ms);
+    return sys_time<milliseconds>(milliseconds(ms - OffsetAt(*zone, guess)));
 }
 
 std::string TimeUtil::ToText(DateTime date) {

@@ -1,9 +1,8 @@
-// Dates and times of the game: the trusted now, local calendar arithmetic, the remaining-time labels and the short date text.
+// Dates and times of the game: the trusted now, local calendar arithmetic, time zones and the remaining-time labels.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,21 +40,19 @@ public:
     static int Year(DateTime date);
     static int DayOfYear(DateTime date);  // 1-366
 
-    // The device's time zone: an IANA id ("Asia/Seoul") for the current world, or "" for
-    // the host's own zone (the default). A test or the front end fixes it so that dates do
-    // not depend on the machine. An id the time-zone data does not know is refused with a
-    // std::invalid_argument naming it, and the zone stays as it was.
+    // The device's time zone, the one ICU takes as its default, so that the stored dates'
+    // text (DateFormats) and these calendar days always agree: an IANA id ("Asia/Seoul"),
+    // or "" for the host's own zone. A test or the front end fixes it so that dates do not
+    // depend on the machine. It is the process's, like the device it stands for. An id the
+    // time-zone data does not know is refused with a std::invalid_argument naming it, and
+    // the zone stays as it was.
     static void SetTimeZone(std::string_view id);
     static std::string GetTimeZone();  // the id in use
-    // A UTC instant as local time in that zone.
+    // A UTC instant as local time in that zone, and back (a local time that a change to
+    // summer time skips is taken as the instant the clocks jumped over it).
     static DateTime ToLocal(std::chrono::sys_time<std::chrono::milliseconds> utc);
+    static std::chrono::sys_time<std::chrono::milliseconds> ToUtc(DateTime local);
 
-    // The short numeric date of a locale (year, month and day as the locale orders them:
-    // "1/31/2024" in en_US, "31.1.2024" in de_DE, "2024/1/31" in ja_JP). The locale is an
-    // ICU id ("en_US"); "" means the device's (DeviceUtil's language and country).
-    static std::string ToShortDateString(DateTime date, std::string_view locale = {});
-    // Midnight of a date written that way, or std::nullopt when text is not one in full.
-    static std::optional<DateTime> ParseShortDate(std::string_view text, std::string_view locale = {});
     // "yyyy-MM-dd HH:mm:ss", for the log.
     static std::string ToText(DateTime date);
 };

@@ -31,6 +31,7 @@ protected:
     void TearDown() override {
         engine::SetLogSink(previousSink);
         DeviceUtil::SetPlatform(nullptr);
+        TimeUtil::SetTimeZone("");
     }
 
     NtpDateTime& clock() { return NtpDateTime::instance(); }

@@ -48,7 +48,12 @@ std::uint64_t NtpStamp(sys_time<milliseconds> t) {
 }  // namespace
 
 TestNtpServer::TestNtpServer(Reply reply, std::string address, std::uint16_t port)
-    : answerTime(floor<seconds>(system_clock::now()) + days(1)), reply_(reply), address_(std::move(address)) {
+    : TestNtpServer(reply, std::move(address), port, floor<seconds>(system_clock::now()) + days(1)) {}
+
+TestNtpServer::TestNtpServer(sys_time<milliseconds> answer) : TestNtpServer(Reply::Good, "127.0.0.1", 0, answer) {}
+
+TestNtpServer::TestNtpServer(Reply reply, std::string address, std::uint16_t port, sys_time<milliseconds> answer)
+    : answerTime(answer), reply_(reply), address_(std::move(address)) {
     socket_ = BoundSocket(address_, port, &port_);
     if (reply_ == Reply::FromOtherPort) otherSocket_ = BoundSocket(address_, 0, nullptr);
     thread_ = std::thread([this] { Serve(); });

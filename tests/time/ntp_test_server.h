@@ -29,6 +29,8 @@ public:
     // Binds a UDP socket to address (127.0.0.x) and port (0: any free one) and answers on
     // a thread of its own until destroyed. Throws std::runtime_error when it cannot bind.
     explicit TestNtpServer(Reply reply, std::string address = "127.0.0.1", std::uint16_t port = 0);
+    // A good server telling the time answer.
+    explicit TestNtpServer(std::chrono::sys_time<std::chrono::milliseconds> answer);
     ~TestNtpServer();
     TestNtpServer(const TestNtpServer&) = delete;
     TestNtpServer& operator=(const TestNtpServer&) = delete;
@@ -37,11 +39,12 @@ public:
     const std::string& Address() const { return address_; }
     int Requests() const { return requests_.load(); }
 
-    // The time a good answer gives: a whole second a day ahead of the machine, so that
-    // a clock that took it is told apart from the device's own.
-    std::chrono::sys_time<std::chrono::milliseconds> answerTime;
+    // The time a good answer gives: unless given, a whole second a day ahead of the
+    // machine, so that a clock that took it is told apart from the device's own.
+    const std::chrono::sys_time<std::chrono::milliseconds> answerTime;
 
 private:
+    TestNtpServer(Reply reply, std::string address, std::uint16_t port, std::chrono::sys_time<std::chrono::milliseconds> answer);
     void Serve();
 
     Reply reply_;

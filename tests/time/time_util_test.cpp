@@ -1,4 +1,4 @@
-// The date helpers on a virtual clock: arithmetic, the calendar, time zones, the time labels and the short dates.
+// The date helpers on a virtual clock: arithmetic, the calendar, time zones and the time labels.
 #include <gtest/gtest.h>
 
 #include "engine/world.h"
@@ -72,6 +72,7 @@ TEST(TimeUtil, DeviceTimeIsTheWorldsClockInTheChosenZone) {
     EXPECT_TRUE(TimeUtil::IsToday(2024, 91));
     EXPECT_FALSE(TimeUtil::IsToday(2024, 90));
     EXPECT_FALSE(TimeUtil::IsToday(2023, 91));
+    TimeUtil::SetTimeZone("");
 }
 
 TEST(TimeUtil, AnUnknownZoneIsRefusedAndChangesNothing) {
@@ -79,6 +80,7 @@ TEST(TimeUtil, AnUnknownZoneIsRefusedAndChangesNothing) {
     TimeUtil::SetTimeZone("Asia/Tokyo");
     EXPECT_THROW(TimeUtil::SetTimeZone("Mars/Olympus_Mons"), std::invalid_argument);
     EXPECT_EQ(TimeUtil::GetTimeZone(), "Asia/Tokyo");
+    TimeUtil::SetTimeZone("");
 }
 
 TEST(TimeUtil, TimeStampIsTheDevicesUnixSeconds) {
@@ -88,15 +90,17 @@ TEST(TimeUtil, TimeStampIsTheDevicesUnixSeconds) {
     EXPECT_EQ(TimeUtil::GetTimeStamp(), 1'704'067'201);  // rounded
 }
 
-TEST(TimeUtil, ShortDatesRoundTripInEachLocaleAndRefuseOthers) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"en_US", "1/31/2024"}, {"de_DE", "31.1.2024"}, {"ja_JP", "2024/1/31"}, {"ko_KR", "2024. 1. 31."},
-        {"fr_FR", "31/01/2024"}, {"zh_CN", "2024/1/31"},
+TEST(TimeUtil, LocalAndUtcConvertBothWaysAcrossSummerTime) {
+    TimeUtil::SetTimeZone("Europe/Berlin");
+    const std::pair<sys_time<milliseconds>, DateTime> cases[] = {
+        {Utc(2024, 1, 15, 12), At(2024, 1, 15, 13)},
+        {Utc(2024, 7, 15, 12), At(2024, 7, 15, 14)},
+        {Utc(2024, 3, 31, 0, 59), At(2024, 3, 31, 1, 59)},   // the last minute of winter time
+        {Utc(2024, 3, 31, 1, 0), At(2024, 3, 31, 3, 0)},     // 02:00 to 03:00 does not exist
     };
-    for (const auto& [locale, text] : cases) {
-        EXPECT_EQ(TimeUtil::ToShortDateString(At(2024, 1, 31, 18, 5), locale), text) << locale;
-        EXPECT_EQ(TimeUtil::ParseShortDate(text, locale), At(2024, 1, 31)) << locale;
+    for (const auto& [utc, local] : cases) {
+        EXPECT_EQ(TimeUtil::ToLocal(utc), local);
+        EXPECT_EQ(TimeUtil::ToUtc(local), utc);
     }
-    for (const char* bad : {"", "yesterday", "13/45/2024", "1/31/2024 junk", "31.1.2024"})
-        EXPECT_EQ(TimeUtil::ParseShortDate(bad, "en_US"), std::nullopt) << bad;
+    TimeUtil::SetTimeZone("");
 }
