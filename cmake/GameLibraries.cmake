@@ -21,3 +21,4 @@ endforeach()
 add_library(game STATIC ${GAME_SOURCES})
 target_include_directories(game PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(game PUBLIC core engine SQLite::SQLite3 ICU::uc ICU::i18n OpenSSL::Crypto fmt::fmt PkgConfig::UUID)
+include(${PROJECT_SOURCE_DIR}/storage/libmcrypt.cmake)  # links libmcrypt into game

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libsqlite3-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev librsvg2-dev
-  libicu-dev libssl-dev libfmt-dev uuid-dev
+  libicu-dev libssl-dev libfmt-dev uuid-dev libmcrypt-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
   python3 librsvg2-bin
   "$@"

@@ -1,0 +1,273 @@
+// The preference file under SIGKILL: a writer killed at random moments loses nothing it acknowledged and leaves no value half written.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/key_value_store.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/world.h"
+#include "storage/constants.h"
+#include "storage/encrypted_prefs.h"
+#include "storage/user_storage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRounds = 300;
+constexpr int kStages = 30;
+
+// What the writer reports once a write has returned.
+struct Ack {
+    std::int32_t kind;  // 0 the coin count, 1 a stage record
+    std::int32_t n;     // the coin count, or the count written into the record
+};
+
+std::string StageKey(int n) { return "0_" + std::to_string(n % kStages + 1); }
+std::string StageRecord(int n) { return "1|0|3|" + std::to_string(n) + "|1"; }
+
+// The moves field of a stage record, or -1.
+int RecordCount(const std::string& record) {
+    std::size_t at = 0;
+    for (int field = 0; field < 3; ++field) {
+        at = record.find('|', at);
+        if (at == std::string::npos) return -1;
+        ++at;
+    }
+    return std::atoi(record.c_str() + at);
+}
+
+enum class Writer {
+    Sound,       // through UserStorage: value and tag in one transaction
+    SplitWrites  // value, then tag, as two commits
+};
+
+// The child: writes coins and stage records as fast as it can until it is killed.
+[[noreturn]] void RunWriter(const fs::path& file, int ackFd, Writer writer) {
+    engine::SetLogSink([](engine::LogLevel, std::string_view) {});  // the bus's notes on unheard events
+    std::unique_ptr<engine::SQLiteKeyValueStore> store = engine::SQLiteKeyValueStore::Open(file);
+    if (!store) _exit(3);
+    engine::World world;
+    EncryptedPrefs::SetStore(store.get());
+    int n = std::max(0, store->GetInt(Marlo::Constants::KEY_COIN));
+    for (;;) {
+        ++n;
+        if (writer == Writer::Sound) {
+            UserStorage::Coin(n);
+        } else {
+            store->SetInt(Marlo::Constants::KEY_COIN, n);
+            store->SetString(EncryptedPrefs::TagKey(Marlo::Constants::KEY_COIN),
+                             EncryptedPrefs::Tag(Marlo::Constants::KEY_COIN, "int", std::to_string(n)));
+        }
+        const Ack coin{0, n};
+        if (write(ackFd, &coin, sizeof coin) != sizeof coin) _exit(4);
+
+        if (writer == Writer::Sound) {
+            UserStorage::SetString(StageKey(n), StageRecord(n));
+        } else {
+            store->SetString(StageKey(n), StageRecord(n));
+            store->SetString(EncryptedPrefs::TagKey(StageKey(n)),
+                             EncryptedPrefs::Tag(StageKey(n), "string", StageRecord(n)));
+        }
+        const Ack stage{1, n};
+        if (write(ackFd, &stage, sizeof stage) != sizeof stage) _exit(4);
+    }
+}
+
+void Take(int fd, std::vector<Ack>& acks, std::string& partial) {
+    char buffer[4096];
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got <= 0) return;
+    partial.append(buffer, static_cast<std::size_t>(got));
+    while (partial.size() >= sizeof(Ack)) {
+        Ack ack;
+        std::memcpy(&ack, partial.data(), sizeof ack);
+        acks.push_back(ack);
+        partial.erase(0, sizeof ack);
+    }
+}
+
+// Starts a writer and kills it delay after it starts, or, with afterFirstWrite, delay after
+// its first acknowledged write; returns what it acknowledged.
+std::vector<Ack> KillAfter(const fs::path& file, Writer writer, std::chrono::microseconds delay, bool afterFirstWrite) {
+    int fds[2];
+    if (pipe(fds) != 0) ADD_FAILURE() << "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        RunWriter(file, fds[1], writer);
+    }
+    close(fds[1]);
+    std::vector<Ack> acks;
+    std::string partial;
+    bool hungUp = false;
+    if (afterFirstWrite)
+        while (acks.empty() && !hungUp) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, 10000) <= 0 || !(p.revents & POLLIN)) hungUp = true;
+            else Take(fds[0], acks, partial);
+        }
+    const Clock::time_point deadline = Clock::now() + delay;
+    // Reading while waiting, so the writer never blocks on a full pipe.
+    for (Clock::time_point now = Clock::now(); now < deadline && !hungUp; now = Clock::now()) {
+        pollfd p{fds[0], POLLIN, 0};
+        const int wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count());
+        if (poll(&p, 1, wait) > 0 && (p.revents & POLLIN)) Take(fds[0], acks, partial);
+        hungUp = (p.revents & POLLHUP) != 0;
+    }
+    kill(child, SIGKILL);
+    for (;;) {
+        const std::size_t before = acks.size() * sizeof(Ack) + partial.size();
+        Take(fds[0], acks, partial);
+        if (acks.size() * sizeof(Ack) + partial.size() == before) break;  // end of the pipe
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
+        ADD_FAILURE() << "the writer ended by itself, status " << status;
+    return acks;
+}
+
+std::string IntegrityCheck(const fs::path& file) {
+    sqlite3* db = nullptr;
+    std::string result = "cannot open";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+// What a check after a kill found wrong; empty when nothing.
+struct Findings {
+    std::vector<std::string> problems;
+    bool halfWritten = false;  // a value present but reading as its default
+};
+
+// The acknowledged values so far: the coin count, and per stage key the latest count.
+struct Acknowledged {
+    int coin = 0;
+    std::map<std::string, int> stages;
+    void Add(const std::vector<Ack>& acks) {
+        for (const Ack& a : acks) {
+            if (a.kind == 0) coin = std::max(coin, a.n);
+            else stages[StageKey(a.n)] = std::max(stages[StageKey(a.n)], a.n);
+        }
+    }
+};
+
+Findings Check(const fs::path& file, const Acknowledged& acknowledged) {
+    Findings f;
+    const std::string integrity = IntegrityCheck(file);
+    if (integrity != "ok") f.problems.push_back("integrity check: " + integrity);
+    std::unique_ptr<engine::SQLiteKeyValueStore> store = engine::SQLiteKeyValueStore::Open(file);
+    if (!store) {
+        f.problems.push_back("the store does not open");
+        return f;
+    }
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        if (entry.path().filename().string().find(".damaged-") != std::string::npos)
+            f.problems.push_back("the file was moved aside as damaged");
+    engine::World world;
+    EncryptedPrefs::SetStore(store.get());
+
+    const std::string coinKey = Marlo::Constants::KEY_COIN;
+    if (store->HasKey(coinKey)) {
+        const int raw = store->GetInt(coinKey);
+        const int tagged = UserStorage::Coin();
+        if (tagged != raw) {
+            f.halfWritten = true;
+            f.problems.push_back("coins " + std::to_string(raw) + " read as " + std::to_string(tagged));
+        }
+    }
+    if (UserStorage::Coin() < acknowledged.coin)
+        f.problems.push_back("acknowledged coins " + std::to_string(acknowledged.coin) + " lost: " +
+                             std::to_string(UserStorage::Coin()));
+    for (int stage = 0; stage < kStages; ++stage) {
+        const std::string key = StageKey(stage);
+        if (store->HasKey(key) && UserStorage::GetString(key) != store->GetString(key)) {
+            f.halfWritten = true;
+            f.problems.push_back("stage " + key + " \"" + store->GetString(key) + "\" read as its default");
+        }
+        const auto acked = acknowledged.stages.find(key);
+        if (acked != acknowledged.stages.end() && RecordCount(UserStorage::GetString(key)) < acked->second)
+            f.problems.push_back("acknowledged record " + key + " of count " + std::to_string(acked->second) +
+                                 " lost: \"" + UserStorage::GetString(key) + "\"");
+    }
+    return f;
+}
+
+class CrashTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("makijam-crash-" + std::to_string(getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    // Kills a writer round after round; stops early at the first finding when asked.
+    int Run(Writer writer, bool stopAtFirst, Findings& found, Acknowledged& acknowledged) {
+        engine::RandomGenerator random(20250105);
+        const fs::path file = folder_ / "prefs.db";
+        int rounds = 0;
+        while (rounds < kRounds) {
+            ++rounds;
+            // Every other kill may fall while the writer opens the store; the rest while it writes.
+            const bool afterFirstWrite = rounds % 2 == 0;
+            const auto delay = std::chrono::microseconds(random.Range(0, afterFirstWrite ? 5000 : 15000));
+            acknowledged.Add(KillAfter(file, writer, delay, afterFirstWrite));
+            Findings f = Check(file, acknowledged);
+            if (!f.problems.empty()) {
+                found.halfWritten |= f.halfWritten;
+                found.problems.insert(found.problems.end(), f.problems.begin(), f.problems.end());
+                if (stopAtFirst) break;
+            }
+        }
+        return rounds;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(CrashTest, AKilledWriterLosesNothingAcknowledgedAndLeavesNothingHalfWritten) {
+    Findings found;
+    Acknowledged acknowledged;
+    const int rounds = Run(Writer::Sound, false, found, acknowledged);
+    EXPECT_EQ(rounds, kRounds);
+    EXPECT_TRUE(found.problems.empty()) << found.problems.size() << " problems, the first: " << found.problems.front();
+    // Half the kills fell after a write, each adding at least one to the count.
+    EXPECT_GE(acknowledged.coin, kRounds / 2);
+    EXPECT_EQ(acknowledged.stages.size(), static_cast<std::size_t>(kStages));
+}
+
+TEST_F(CrashTest, AWriterThatCommitsValueAndTagApartIsCaught) {
+    Findings found;
+    Acknowledged acknowledged;
+    const int rounds = Run(Writer::SplitWrites, true, found, acknowledged);
+    EXPECT_TRUE(found.halfWritten) << "no half-written value in " << rounds << " kills";
+}
+
+}  // namespace
