@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "platform/device_util.h"
+#include "storage/user_storage.h"
 
 void NtpDateTime::UseServer(std::string host, std::uint16_t serverPort) {
     if (host.empty()) throw std::invalid_argument("NtpDateTime.UseServer: the host name is empty");
@@ -21,6 +22,8 @@ void NtpDateTime::Init() {
     if (init) return;
     ntpServerList = DeviceUtil::IsChina() ? chinaServers : otherServers;
     init = true;
+    // The stored dates' defaults ("today") follow the trusted clock too.
+    UserStorage::SetNowSource([] { return UserStorage::WallTime(TimeUtil::ToUtc(TimeUtil::Now())); });
     Synchronize();
 }
 
@@ -56,9 +59,11 @@ void NtpDateTime::SynchronizeDate() {
     exchange->minimumYear = minimumYear;
     exchange->nonce = ntp::RandomNonce();
     _exchange = exchange;
+    // Logged first: a quick answer is taken over as soon as the poll starts, and its lines
+    // must not come before this one.
+    engine::Log("NTP request started.");
     _syncThread = ntp::StartRequest(exchange);
     _responseRoutine = GetWorld()->Steps().Start(ResponsePoll(exchange), &Object());
-    engine::Log("NTP request started.");
 }
 
 engine::Routine NtpDateTime::ResponsePoll(std::shared_ptr<ntp::Exchange> exchange) {

@@ -46,7 +46,8 @@ public:
     void UseServer(std::string host, std::uint16_t port = 123);
 
     // Once per run (later calls do nothing): picks the server list by the device's
-    // country (DeviceUtil::IsChina), clears DateSynchronized and starts the retry loop.
+    // country (DeviceUtil::IsChina), makes this clock the current time of UserStorage,
+    // clears DateSynchronized and starts the retry loop.
     void Init();
     // Clears DateSynchronized and runs the retry loop again, from the server after the
     // last one tried (from the first once the list was used up).

@@ -26,7 +26,8 @@ protected:
         });
         TimeUtil::SetTimeZone("Asia/Seoul");
         clock().application = &application;
-        clock().receiveTimeoutMs = 150;
+        // Long enough for a loaded machine's loopback answer; only a silent server waits it out.
+        clock().receiveTimeoutMs = 1000;
     }
     void TearDown() override {
         engine::SetLogSink(previousSink);

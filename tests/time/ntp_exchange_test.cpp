@@ -31,7 +31,7 @@ bool Mentions(const std::vector<std::string>& lines, const std::string& what) {
 TEST(NtpExchange, TakesAGoodAnswerAfterIgnoringAForgedOne) {
     for (const Reply reply : {Reply::Good, Reply::ForgedThenGood}) {
         TestNtpServer server(reply);
-        auto e = Ask("localhost", server.Port());
+        auto e = Ask("localhost", server.Port(), 5000);
         ntp::Request(*e);
         ASSERT_TRUE(e->responseReceived) << e->failure;
         EXPECT_FALSE(e->failed);
@@ -64,7 +64,10 @@ TEST(NtpExchange, RefusesEveryBadAnswer) {
     };
     for (const Case& c : cases) {
         TestNtpServer server(c.reply);
-        auto e = Ask("127.0.0.1", server.Port());
+        // Waiting out the time-out is the point only where nothing acceptable comes back;
+        // elsewhere the answer ends the wait, however slow the machine.
+        const bool waitsOut = std::string(c.failure) == "no answer";
+        auto e = Ask("127.0.0.1", server.Port(), waitsOut ? 150 : 5000);
         ntp::Request(*e);
         SCOPED_TRACE(c.failure);
         EXPECT_FALSE(e->responseReceived);
