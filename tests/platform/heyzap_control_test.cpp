@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -122,13 +123,18 @@ TEST_F(HeyzapControlTest, NotificationsSentWhileFramesRunAreEachReadOnce) {
     Ad& shown = *sdk.ads[0];
     ASSERT_EQ(shown.shows, 1);
 
-    std::thread sdkThread([&shown] {
+    std::atomic<bool> sent = false;
+    std::thread sdkThread([&shown, &sent] {
         for (int i = 0; i < 300; ++i) shown.Opening();  // a chatty SDK, to overlap the frames
         shown.Earned();
         shown.Closed();
+        sent = true;
     });
-    int frames = 0;
-    for (; frames < 5000 && rewards == 0; ++frames) world.Tick();
+    int frames = 0, framesAfterSending = 0;
+    for (; rewards == 0 && framesAfterSending < 400; ++frames) {
+        world.Tick();
+        if (sent) ++framesAfterSending;
+    }
     sdkThread.join();
     world.Run(1.0f);
 
