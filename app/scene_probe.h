@@ -1,0 +1,33 @@
+// The probe of the real game's screens and popups: the scene changer's current screen and the popup control's top popup.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "app/probe.h"
+#include "shell/base/popup_control.h"
+#include "shell/base/scene_changer.h"
+
+// Names are those of SceneType and PopupType ("title", "Game", "exitGame"); "none" while
+// no screen has been entered or no popup is open. Saved values come from pref, which the
+// owner sets to read them the way the game does; without one, no key has a value.
+class ScenePopupProbe : public GameProbe {
+public:
+    using PrefReader = std::function<std::optional<std::string>(const std::string&)>;
+
+    ScenePopupProbe(const SceneChanger& changer, const PopupControl& popups, PrefReader pref = {})
+        : changer_(changer), popups_(popups), pref_(std::move(pref)) {}
+
+    std::string SceneName() const override { return std::string(EnumName(changer_.GetCurSceneType())); }
+    std::string TopPopupName() const override { return std::string(EnumName(popups_.GetTopPopupType())); }
+    std::optional<std::string> Pref(const std::string& key) const override {
+        return pref_ ? pref_(key) : std::nullopt;
+    }
+
+private:
+    const SceneChanger& changer_;
+    const PopupControl& popups_;
+    PrefReader pref_;
+};
