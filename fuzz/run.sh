@@ -31,3 +31,12 @@ INSERT INTO puzzles_hard VALUES(1, 1001, 6, 'B2.#.....B2.BX......B2.C2.....2.3..
                                (2, 1001, 7, '............X.B..........B..........', 1, 0);
 SQL
 "$out/catalogue_fuzz" -max_total_time="$seconds" -max_len=16384 -artifact_prefix="$out/" "$out/corpus-catalogue"
+
+mkdir -p "$out/corpus-ntp"
+clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I. fuzz/ntp_fuzz.cpp time/ntp_packet.cpp -o "$out/ntp_fuzz"
+"$out/ntp_fuzz" -max_total_time="$seconds" -max_len=128 -artifact_prefix="$out/" "$out/corpus-ntp"
+
+mkdir -p "$out/corpus-prefs"
+clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I. fuzz/prefs_fuzz.cpp engine/key_value_store.cpp \
+  engine/folders.cpp engine/log.cpp -lsqlite3 -o "$out/prefs_fuzz"
+"$out/prefs_fuzz" -max_total_time="$seconds" -max_len=8192 -artifact_prefix="$out/" "$out/corpus-prefs"
