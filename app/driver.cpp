@@ -6,7 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/puzzle.h"
 #include "engine/collider.h"
+#include "game/block_movement.h"
+#include "game/game_controller_base.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/widget.h"
 
@@ -108,6 +111,12 @@ void HeadlessDriver::Execute(const ScriptCommand& c) {
         case Kind::ExpectText:
             if (!ShowsText(world_, c.text)) fail("no active label shows \"" + c.text + "\"");
             break;
+        case Kind::MoveBlock:
+            MoveBlock(c, static_cast<int>(c.numbers[0]), static_cast<int>(c.numbers[1]), static_cast<int>(c.numbers[2]));
+            break;
+        case Kind::PlaySolution:
+            PlaySolution(c);
+            break;
         case Kind::ExpectPref: {
             const std::optional<std::string> seen = probe_.Pref(c.text);
             if (seen != c.value)
@@ -135,6 +144,67 @@ void HeadlessDriver::Move(const ScriptCommand& c, bool fling) {
         for (int i = 0; i < 3; ++i) world_.Tick();
     finger.PointerUp(to);
     world_.Tick();
+}
+
+// The finger takes the block by its middle, slides at about four cells a second in steps of
+// under a tenth of a cell, holds still until the finger's speed has died down and lets go,
+// so the block is released where it stands rather than thrown.
+void HeadlessDriver::MoveBlock(const ScriptCommand& c, int index, int row, int col) {
+    using GCB = GameControllerBase;
+    const Board& board = GCB::GameBoard();
+    const int count = static_cast<int>(board.Blocks().size());
+    if (count == 0) throw ScriptError(c.Where() + ": there is no board to move a block on");
+    if (index >= count) throw ScriptError(c.Where() + ": the board has blocks 0 to " + std::to_string(count - 1));
+    const Block block = board.Blocks()[static_cast<std::size_t>(index)];
+    const auto where = [](const Block& b) { return "(" + std::to_string(b.Row()) + ", " + std::to_string(b.Column()) + ")"; };
+    if (block.IsHorizontal() ? block.Row() != row : block.Column() != col)
+        throw ScriptError(c.Where() + ": block " + std::to_string(index) + " at " + where(block) + " slides " +
+                          (block.IsHorizontal() ? "along its row" : "along its column") + " only");
+    if (block.IsHorizontal() ? col + block.Length() > Board::Width && index != 0 : row + block.Length() > Board::Height)
+        throw ScriptError(c.Where() + ": block " + std::to_string(index) + " does not fit there (only the player block, 0, goes out at column 5)");
+    engine::SceneObject* object = GCB::gameObjs().at(static_cast<std::size_t>(index)).Get();
+    if (!object) throw ScriptError(c.Where() + ": block " + std::to_string(index) + " has no object on the board");
+    auto* movement = object->GetComponent<BlockMovement>();
+    engine::Camera& camera = world_.MainCamera();
+    const engine::Vector3 grab = movement ? movement->GetBodyCenterPos() : object->Position();
+    const float cell = GCB::BoxSize() / 100.0f;
+    const engine::Vector3 shift{cell * (col - block.Column()), -cell * (row - block.Row()), 0};
+    const engine::Vector2 from = camera.WorldToScreen(grab), to = camera.WorldToScreen(grab + shift);
+    const float pixels = (to - from).Length();
+    const float cellPixels = cell / camera.UnitsPerLogicalPixel();
+    const int steps = std::max(2, static_cast<int>(std::ceil(pixels / (cellPixels * 0.07f))));
+    engine::Gestures& finger = world_.GetGestures();
+    finger.PointerDown(from);
+    world_.Tick();
+    for (int i = 1; i <= steps; ++i) {
+        finger.PointerMove(from + (to - from) * (static_cast<float>(i) / steps));
+        world_.Tick();
+    }
+    for (int i = 0; i < 8; ++i) world_.Tick();
+    finger.PointerUp(to);
+    world_.Tick();
+    for (int i = 0; i < 180 && movement && movement->IsMoving(); ++i) world_.Tick();
+    const Block now = GCB::GameBoard().Blocks()[static_cast<std::size_t>(index)];
+    if (now.Row() != row || now.Column() != col)
+        throw ExpectationFailed(c.Where() + ": block " + std::to_string(index) + " stopped at " + where(now) + ", not at (" +
+                                std::to_string(row) + ", " + std::to_string(col) + ")");
+}
+
+void HeadlessDriver::PlaySolution(const ScriptCommand& c) {
+    if (GameControllerBase::GameBoard().Blocks().empty()) throw ScriptError(c.Where() + ": there is no board to solve");
+    const Board start(std::vector<Block>(GameControllerBase::GameBoard().Blocks()));
+    const std::optional<BoardSolution> solution = Puzzle::FindSolutionBFS(start);
+    if (!solution) throw ExpectationFailed(c.Where() + ": the position on the board has no solution");
+    const std::vector<Board> steps = solution->Sequence();
+    for (std::size_t k = 1; k < steps.size(); ++k) {
+        const std::vector<Block>& before = steps[k - 1].Blocks();
+        const std::vector<Block>& after = steps[k].Blocks();
+        for (std::size_t i = 0; i < after.size(); ++i)
+            if (!after[i].Equals(before[i])) {
+                MoveBlock(c, static_cast<int>(i), after[i].Row(), after[i].Column());
+                break;
+            }
+    }
 }
 
 engine::Canvas& HeadlessDriver::OffscreenCanvas(const ScriptCommand& c) {

@@ -32,6 +32,9 @@ public:
 
 private:
     void Move(const ScriptCommand& c, bool fling);
+    // Drags block index of the current board to (row, col) with a slow finger, as a player would.
+    void MoveBlock(const ScriptCommand& c, int index, int row, int col);
+    void PlaySolution(const ScriptCommand& c);
     void Shot(const ScriptCommand& c);
     engine::Canvas& OffscreenCanvas(const ScriptCommand& c);
 

@@ -10,6 +10,7 @@
 
 #include "app/driver.h"
 #include "app/options.h"
+#include "app/play_probe.h"
 #include "app/script.h"
 #include "app/start_screen.h"
 #include "app/window_loop.h"
@@ -21,6 +22,7 @@
 #include "engine/log.h"
 #include "engine/render/canvas.h"
 #include "engine/world.h"
+#include "game/stage_play.h"
 
 namespace {
 
@@ -71,11 +73,25 @@ int main(int argc, char** argv) {
     const engine::Clock clock = options.headless ? engine::Clock::Virtual(options.date.value_or(engine::Clock::DefaultVirtualStart()))
                                                  : options.date ? engine::Clock::Real(*options.date) : engine::Clock::Real();
     engine::World world(clock, options.seed);
-    BuildStartScreen(world, texts);
-    StartScreenProbe probe(*store);
+    // Sound comes only from a window: headless runs stay silent and need no device.
+    const std::unique_ptr<engine::Audio> audio = options.headless ? nullptr : engine::Audio::Open();
+    std::unique_ptr<StagePlay> play;
+    std::unique_ptr<GameProbe> probe;
+    if (options.playPack) {
+        try {
+            play = std::make_unique<StagePlay>(world, StagePlay::Services{store.get(), audio.get(), &texts});
+            play->Play(*options.playPack, options.playStage);
+        } catch (const std::exception& e) {
+            return std::fprintf(stderr, "makijam: --play: %s\n", e.what()), 2;
+        }
+        probe = std::make_unique<PlayProbe>(*store, nullptr);
+    } else {
+        BuildStartScreen(world, texts);
+        probe = std::make_unique<StartScreenProbe>(*store);
+    }
 
     if (options.headless) {
-        HeadlessDriver driver(world, probe);
+        HeadlessDriver driver(world, *probe);
         try {
             driver.Run(script);
         } catch (const ExpectationFailed& e) {
@@ -102,8 +118,7 @@ int main(int argc, char** argv) {
                      error.c_str());
         return 1;
     }
-    const std::unique_ptr<engine::Audio> audio = engine::Audio::Open();
-    audio->PlayMusic("BGM_Levels");
+    if (!play) audio->PlayMusic("BGM_Levels");
     RunWindow(
         world, *canvas, [&] { return application.QuitRequested(); }, [&](float dt) { audio->Update(dt); });
     return 0;

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "catalogue/enum_util.h"
+#include "catalogue/game_mode_control.h"
 #include "engine/localization.h"
 
 const char* const kUsage = R"(usage: makijam [options]
@@ -19,6 +21,7 @@ Maki Jam: slide the sushi out through the exit. Without --headless a portrait wi
   --seed N            seed of the random generator (default 1)
   --date ISO-8601     the device clock starts there, e.g. 2026-12-23T09:00:00Z
   --no-network        behave as if the internet were unreachable
+  --play PACK STAGE   play stage number STAGE of PACK at once, e.g. --play beginner 5
   --help              this text
 )";
 
@@ -87,6 +90,15 @@ Options ParseOptions(const std::vector<std::string>& args) {
             const std::string& v = value();
             o.date = ParseIsoDate(v);
             if (!o.date) throw OptionError("--date wants an ISO-8601 date such as 2026-12-23T09:00:00Z, not \"" + v + "\"");
+        } else if (a == "--play") {
+            const std::string pack = value();
+            const std::string stage = value();
+            for (const ModeType m : Marlo::EnumUtil::GetAllStageType())
+                if (GameModeControl::ModeTypeName(m) == pack) o.playPack = m;
+            if (!o.playPack) throw OptionError("--play " + pack + " is not a pack (beginner, advanced, master, super, ultimate, paris ... hard_018)");
+            const auto [end, error] = std::from_chars(stage.data(), stage.data() + stage.size(), o.playStage);
+            if (error != std::errc{} || end != stage.data() + stage.size() || o.playStage < 1)
+                throw OptionError("--play wants a stage number from 1, not \"" + stage + "\"");
         } else {
             throw OptionError("unknown option " + a);
         }

@@ -31,6 +31,8 @@ const std::map<std::string, Syntax, std::less<>>& Commands() {
         {"expect-popup", {K::ExpectPopup, 0, true, "expect-popup NAME (or none)"}},
         {"expect-text", {K::ExpectText, 0, true, "expect-text TEXT"}},
         {"expect-pref", {K::ExpectPref, 0, true, "expect-pref KEY VALUE"}},
+        {"move-block", {K::MoveBlock, 3, false, "move-block INDEX ROW COL"}},
+        {"play-solution", {K::PlaySolution, 0, false, "play-solution"}},
     };
     return commands;
 }
@@ -100,6 +102,11 @@ ScriptCommand ParseLine(int line, std::string_view rest) {
                     Fail(line, "point (" + std::to_string(static_cast<int>(c.numbers[k])) + ", " +
                                    std::to_string(static_cast<int>(c.numbers[k + 1])) +
                                    ") lies outside the 1080 x 1920 screen");
+            break;
+        case K::MoveBlock:
+            for (double n : c.numbers)
+                if (n < 0 || n != std::floor(n)) wrong("the index, row and column are whole numbers, 0 or more");
+            if (c.numbers[1] > 5 || c.numbers[2] > 5) wrong("rows and columns run from 0 to 5 (column 5 is the exit)");
             break;
         case K::Key:
             if (c.text != "back") wrong("the only key is back");

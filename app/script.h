@@ -22,6 +22,8 @@ struct ScriptCommand {
         ExpectPopup,   // expect-popup NAME, or none
         ExpectText,    // expect-text TEXT
         ExpectPref,    // expect-pref KEY VALUE
+        MoveBlock,     // move-block INDEX ROW COL
+        PlaySolution,  // play-solution
     };
     Kind kind;
     int line = 0;                 // 1-based, for messages

@@ -1,0 +1,400 @@
+// Stage play: the catalogue's stage, its record in the stage table, the stage buttons, the board's look and the cleared card.
+#include "game/game_controller.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "catalogue/enum_util.h"
+#include "catalogue/game_mode_control.h"
+#include "catalogue/global_data.h"
+#include "catalogue/table_puzzle.h"
+#include "catalogue/table_stage.h"
+#include "engine/collider.h"
+#include "engine/tween.h"
+#include "engine/widgets/sprite.h"
+#include "engine/widgets/widget.h"
+#include "engine/world.h"
+#include "game/game_ui.h"
+#include "shell/base/easing_util.h"
+#include "shell/base/popup_control.h"
+#include "storage/user_storage.h"
+
+namespace {
+
+using Marlo::EventBusSystem::EventBus;
+using namespace game_ui;
+
+constexpr engine::Color kCardColor{0xFF, 0xFD, 0xF7, 235};
+constexpr float kCelebrationPause = 0.35f;  // seconds between the exit and the cleared card
+
+const char* RatingKey(GameClearResult result) {
+    switch (result) {
+        case GameClearResult::perfect: return "QB_UI_0042";
+        case GameClearResult::wonderful: return "QB_UI_0067";
+        case GameClearResult::great: return "QB_UI_0020";
+        case GameClearResult::good: return "QB_UI_0041";
+    }
+    return "QB_UI_0041";
+}
+
+engine::Sprite& AddPicture(engine::SceneObject& parent, const std::string& name, engine::Vector3 at,
+                           const std::string& picture, float width, float height, int depth) {
+    engine::SceneObject& object = *parent.CreateChild(name);
+    object.SetLocalPosition(at);
+    auto& sprite = object.AddComponent<engine::Sprite>();
+    sprite.picture = picture;
+    sprite.width = width;
+    sprite.height = height;
+    sprite.depth = depth;
+    return sprite;
+}
+
+}  // namespace
+
+int GameController::EndStageID() const { return catalogue->GetEndStageID(GlobalData::CurStageType()); }
+
+// ---- set-up ----
+
+void GameController::Init() {
+    if (!catalogue) throw std::logic_error("the game controller needs the puzzle catalogue");
+    BuildBoard();
+    BuildInterface();
+    GameControllerBase::Init();
+    onPlayerExit = [this] { PlayExitCelebration(); };
+}
+
+void GameController::BuildBoard() {
+    const BoardArt art = boardArt ? *boardArt : BoardArt{};
+    const float c = boxSize / 100.0f;
+    const float unit = c / art.cell;  // world units per pixel of the tray's art
+    engine::SceneObject& board = *Object().CreateChild("Board");
+    // The tray's grid origin sits on the board's cell (0, 0).
+    engine::SceneObject& tray = *board.CreateChild("imgTray");
+    tray.SetPosition({LeftTopPos.x - art.gridX * unit, LeftTopPos.y + art.gridY * unit, 0});
+    auto& picture = tray.AddComponent<engine::Sprite>();
+    picture.picture = art.tray;
+    picture.width = art.trayWidth * unit;
+    picture.height = art.trayHeight * unit;
+    picture.pivot = {0, 1};
+    picture.view = engine::View::Main;
+    picture.depth = 0;
+
+    // The noren hangs over the exit from its rail; it sways about that point.
+    engine::SceneObject& noren = *board.CreateChild("imgCurtain");
+    noren.SetPosition({LeftTopPos.x + (art.curtainX + art.curtainPivotX - art.gridX) * unit,
+                       LeftTopPos.y - (art.curtainY + art.curtainPivotY - art.gridY) * unit, 0});
+    auto& cloth = noren.AddComponent<engine::Sprite>();
+    cloth.picture = art.curtain;
+    cloth.width = art.curtainWidth * unit;
+    cloth.height = art.curtainHeight * unit;
+    cloth.pivot = {art.curtainPivotX / art.curtainWidth, 1 - art.curtainPivotY / art.curtainHeight};
+    cloth.view = engine::View::Main;
+    cloth.depth = 8;
+    curtain = &noren;
+
+    engine::SceneObject& burst = *board.CreateChild("imgSparkles");
+    burst.SetPosition({LeftTopPos.x + 6 * c, LeftTopPos.y - 2.5f * c, 0});
+    auto& glitter = burst.AddComponent<engine::Sprite>();
+    glitter.picture = art.sparkles;
+    glitter.width = glitter.height = 1.6f * c;
+    glitter.view = engine::View::Main;
+    glitter.depth = 9;
+    burst.SetActive(false);
+    sparkles = &burst;
+}
+
+void GameController::BuildInterface() {
+    engine::SceneObject& ui = *Object().CreateChild("UI");
+    auto& panel = ui.AddComponent<engine::Panel>();
+    panel.depth = 5;
+
+    btnPause = &AddButton(ui, "btnPause", {-420, 875, 0}, 200, 110, Text("MJ_GAME_PAUSE"), 40);
+    lblLevel = &AddLabel(ui, "lblLevel", {0, 875, 0}, "", 46, true);
+    lblStage = &AddLabel(ui, "lblStage", {0, 790, 0}, "", 66, true);
+    btnPrevStage = &AddButton(ui, "btnPrevStage", {-240, 790, 0}, 130, 120, "\u25C0", 44);
+    btnNextStage = &AddButton(ui, "btnNextStage", {240, 790, 0}, 130, 120, "\u25B6", 44);
+    btnPrevStage->onClick = [this] { OnClickPrevStage(); };
+    btnNextStage->onClick = [this] { OnClickNextStage(); };
+
+    for (int i = 0; i < 3; ++i) {
+        engine::Sprite& star = AddPicture(ui, fmt::format("imgStar{}", i), {-80.0f + 80 * i, 695, 0},
+                                          "art/game/icons/star.svg", 70, 70, 3);
+        AddPicture(ui, fmt::format("imgStarEmpty{}", i), {-80.0f + 80 * i, 695, 0}, "art/game/icons/star_empty.svg", 70, 70, 2);
+        stars.push_back(&star.Object());
+    }
+    perfectMark = &AddLabel(ui, "imgPerfect", {200, 695, 0}, Text("QB_UI_0042"), 36, true, MoveColor(GameClearResult::perfect))
+                       .Object();
+
+    AddCard(ui, "cardMoves", {-210, 555, 0}, 380, 150, kCardColor, 0);
+    AddLabel(ui, "lblMovesCaption", {-210, 598, 0}, Text("QB_UI_0017"), 32, false, kTextDark.Faded(0.7f));
+    lblCurrentMoves = &AddLabel(ui, "lblCurrentMoves", {-210, 538, 0}, "0", 64, true);
+    AddCard(ui, "cardBest", {210, 555, 0}, 380, 150, kCardColor, 0);
+    AddLabel(ui, "lblBestCaption", {210, 598, 0}, Text("MJ_GAME_BEST"), 32, false, kTextDark.Faded(0.7f));
+    lblBestMoves = &AddLabel(ui, "lblBestMoves", {210, 538, 0}, "-", 64, true);
+
+    AddLabel(ui, "lblGoal", {0, -600, 0}, Text("MJ_GAME_GOAL"), 44, false);
+    btnUndo = &AddButton(ui, "btnUndo", {-230, -770, 0}, 380, 150, Text("MJ_GAME_UNDO"));
+    btnRetry = &AddButton(ui, "btnRetry", {230, -770, 0}, 380, 150, Text("MJ_GAME_RETRY"));
+
+    engine::SceneObject& tuning = *ui.CreateChild("DragFactor");
+    btnDragFactorDown = &AddButton(tuning, "btnDragFactorDown", {-430, -900, 0}, 100, 90, "-", 40);
+    lblDragFactor = &AddLabel(tuning, "lblDragFactor", {-300, -900, 0}, "", 34);
+    btnDragFactorUp = &AddButton(tuning, "btnDragFactorUp", {-170, -900, 0}, 100, 90, "+", 40);
+    tuning.SetActive(showDragFactor);
+
+    // While the clear is handled the board takes no touches: a full-screen, dimming cover.
+    engine::SceneObject& cover = *Object().CreateChild("transObj");
+    auto& coverPanel = cover.AddComponent<engine::Panel>();
+    coverPanel.depth = 20;
+    auto& dim = cover.AddComponent<RoundedBox>();
+    dim.width = 1080;
+    dim.height = 1920;
+    dim.radius = 0;
+    dim.color = engine::Color{0x3B, 0x2A, 0x1A, 90};
+    auto& swallow = cover.AddComponent<engine::Collider2D>();
+    swallow.rect = {{0, 0}, {1080, 1920}};
+    swallow.view = engine::View::Interface;
+    cover.SetActive(false);
+    transObj = &cover;
+
+    engine::SceneObject& card = *Object().CreateChild("ClearPanel");
+    auto& cardPanel = card.AddComponent<engine::Panel>();
+    cardPanel.depth = 30;
+    card.SetLocalPosition({0, 40, 0});
+    auto& back = card.AddComponent<engine::Sprite>();
+    back.picture = "art/panel.svg";
+    back.border = engine::Insets{60, 60, 60, 60};
+    back.width = 820;
+    back.height = 760;
+    lblResultTitle = &AddLabel(card, "lblTitle", {0, 270, 0}, Text("MJ_CLEAR_TITLE"), 66, true);
+    for (int i = 0; i < 3; ++i) {
+        AddPicture(card, fmt::format("imgStarEmpty{}", i), {-150.0f + 150 * i, 120, 0}, "art/game/icons/star_empty.svg", 130,
+                   130, 1);
+        engine::Sprite& star =
+            AddPicture(card, fmt::format("imgStar{}", i), {-150.0f + 150 * i, 120, 0}, "art/game/icons/star.svg", 130, 130, 2);
+        resultStars.push_back(&star.Object());
+    }
+    lblResultRating = &AddLabel(card, "lblRating", {0, -10, 0}, "", 60, true);
+    lblResultMoves = &AddLabel(card, "lblMoves", {0, -95, 0}, "", 44);
+    btnResultReplay = &AddButton(card, "btnReplay", {-185, -250, 0}, 330, 140, Text("MJ_CLEAR_REPLAY"));
+    btnResultNext = &AddButton(card, "btnNext", {185, -250, 0}, 330, 140, Text("MJ_BTN_NEXT"));
+    btnResultReplay->onClick = [this] { OnClickReplayOfPopup(); };
+    btnResultNext->onClick = [this] { OnClickNextOfPopup(); };
+    card.SetActive(false);
+    clearPanel = &card;
+}
+
+// ---- the stage's data ----
+
+Board GameController::GetPuzzle() { return catalogue->GetPuzzle(GlobalData::CurStageType(), GlobalData::CurStageID()); }
+
+int GameController::GetStageMinMove() {
+    return catalogue->GetMinMove(GlobalData::CurStageType(), GlobalData::CurStageID());
+}
+
+void GameController::SetBlockTheme() {
+    GlobalData::BlockTheme(modeControl ? modeControl->GetBlockTheme(GlobalData::CurStageType(), GlobalData::CurStageID())
+                                       : BlockTheme::theme_001);
+}
+
+void GameController::SetNewLevel() {
+    ClearStage();
+    GlobalData::CurStageID(curStageID);
+    SetPuzzle();
+}
+
+void GameController::SetStageInfo() {
+    noClearedStage = !TableStage::instance().IsCleared(GlobalData::CurStageType(), GlobalData::CurStageID());
+    if (engine::SceneObject* card = clearPanel.Get()) card->SetActive(false);
+    HideTransObj();
+}
+
+void GameController::SetEnterAct() {
+    canReceiveReward = catalogue->GetRewardNum(GlobalData::CurStageType(), GlobalData::CurStageID()) != 0 && noClearedStage;
+}
+
+bool GameController::IsFirstStageInFirstLevel() {
+    return GlobalData::CurStageType() == beginner && GlobalData::CurStageID() == 1;
+}
+
+void GameController::SetUI() {
+    GameControllerBase::SetUI();
+    const int pack = GlobalData::CurStageType();
+    if (engine::Label* l = lblLevel.Get()) l->text = modeControl ? modeControl->GetModeName(pack) : std::string();
+    if (engine::Label* l = lblStage.Get())
+        l->text = fmt::format(fmt::runtime(Text("MJ_GAME_STAGE")), catalogue->GetStageNumber(pack, curStageID));
+    UpdateStageButtons();
+}
+
+void GameController::SetBestMovesUI() {
+    const int best = TableStage::instance().GetBestMoves(GlobalData::CurStageType(), GlobalData::CurStageID());
+    if (engine::Label* l = lblBestMoves.Get())
+        l->text = fmt::format("{0}/{1}", best <= 0 ? std::string("-") : std::to_string(best), GetStageMinMove());
+}
+
+void GameController::SetResultUI() {
+    const TableStage& table = TableStage::instance();
+    const int n = table.GetStarNum(GlobalData::CurStageType(), GlobalData::CurStageID());
+    for (std::size_t i = 0; i < stars.size(); ++i)
+        if (engine::SceneObject* s = stars[i].Get()) s->SetActive(static_cast<int>(i) < n);
+    if (engine::SceneObject* mark = perfectMark.Get())
+        mark->SetActive(table.IsPerfect(GlobalData::CurStageType(), GlobalData::CurStageID()));
+    SetBestMovesUI();
+    UpdateStageButtons();
+}
+
+// ---- the clear ----
+
+void GameController::UpdateClearRecord() {
+    clearResult = CalcClearResult();
+    clearStarNum = clearResult == GameClearResult::perfect ? 3 : static_cast<int>(clearResult);
+    const int before = UserStorage::TotalStar();
+    TableStage::instance().SetStageClear(GlobalData::CurStageType(), GlobalData::CurStageID(), clearStarNum, totalMove,
+                                         clearResult);
+    addedStarNum = UserStorage::TotalStar() - before;
+    UserStorage::StarForReward(UserStorage::StarForReward() + addedStarNum);
+}
+
+void GameController::HandleClearStage(GameClearResult) {
+    // The rest of the clear sequence joins here once it exists; for now the card.
+    GetWorld()->Steps().After(
+        kCelebrationPause, [this] { HandleRewardStageClearAct([this] { OpenClearPopup([this] { SetResultUI(); }); }); },
+        &Object());
+}
+
+void GameController::HandleRewardStageClearAct(std::function<void()> onEnd) { onEnd(); }
+
+void GameController::OpenClearPopup(std::function<void()> onEnd) {
+    engine::SceneObject* card = clearPanel.Get();
+    if (!card) return onEnd();
+    if (engine::Label* l = lblResultRating.Get()) {
+        l->text = Text(RatingKey(clearResult));
+        l->SetColor(MoveColor(clearResult));
+    }
+    if (engine::Label* l = lblResultMoves.Get()) l->text = fmt::format("{0}: {1}", Text("QB_UI_0017"), totalMove);
+    if (engine::Button* b = btnResultNext.Get()) b->SetEnabled(NextStage().has_value());
+    card->SetActive(true);
+    card->SetLocalScale({0.7f, 0.7f, 1});
+    engine::ScaleTo(*card, {1, 1, 1}, 0.2f, {.name = "open", .easing = EasingUtil::BackOut});
+    const int earned = StarCount(clearResult);
+    for (int i = 0; i < static_cast<int>(resultStars.size()); ++i) {
+        engine::SceneObject* star = resultStars[static_cast<std::size_t>(i)].Get();
+        if (!star) continue;
+        star->SetActive(i < earned);
+        star->SetLocalScale({0, 0, 1});
+        engine::ScaleTo(*star, {1, 1, 1}, 0.25f, {.name = "land", .delay = 0.15f + 0.15f * i, .easing = EasingUtil::BackOut});
+    }
+    onEnd();
+}
+
+void GameController::OnClickStagesOfPopup() {
+    HideTransObj();
+    ClearStage();
+    if (onGotoStageList) onGotoStageList();
+}
+
+void GameController::OnClickNextOfPopup() {
+    HideTransObj();
+    GotoNextStage();
+}
+
+void GameController::OnClickReplayOfPopup() {
+    HideTransObj();
+    GetWorld()->Steps().StopAll(Object());
+    SetNewLevel();
+}
+
+void GameController::GotoNextStage() {
+    const int pack = GlobalData::CurStageType();
+    if (curStageID < EndStageID()) {
+        ++curStageID;
+    } else if (Marlo::EnumUtil::IsLevel(pack) && !TableStage::NoCanUnlockLevel(pack + 1)) {
+        GlobalData::CurStageType(static_cast<ModeType>(pack + 1));
+        UserStorage::CurStageType(pack + 1);
+        curStageID = catalogue->GetStartStageId(pack + 1);
+    }
+    SetNewLevel();
+}
+
+// ---- previous and next ----
+
+std::optional<std::pair<int, int>> GameController::PrevStage() const {
+    const int pack = GlobalData::CurStageType();
+    const TableStage& table = TableStage::instance();
+    if (curStageID > catalogue->GetStartStageId(pack)) return std::pair{pack, curStageID - 1};
+    if (Marlo::EnumUtil::IsLevel(pack) && pack != beginner) {
+        const int last = catalogue->GetEndStageID(pack - 1);
+        if (!table.IsLocked(pack - 1, last)) return std::pair{pack - 1, last};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::pair<int, int>> GameController::NextStage() const {
+    const int pack = GlobalData::CurStageType();
+    const TableStage& table = TableStage::instance();
+    if (curStageID < EndStageID()) {
+        if (!table.IsLocked(pack, curStageID + 1)) return std::pair{pack, curStageID + 1};
+        return std::nullopt;
+    }
+    if (Marlo::EnumUtil::IsLevel(pack) && pack < Marlo::EnumUtil::GetLevelCount() - 1) {
+        const int first = catalogue->GetStartStageId(pack + 1);
+        if (!table.IsLocked(pack + 1, first)) return std::pair{pack + 1, first};
+    }
+    return std::nullopt;
+}
+
+void GameController::UpdateStageButtons() {
+    if (engine::Button* b = btnPrevStage.Get()) b->SetEnabled(PrevStage().has_value());
+    if (engine::Button* b = btnNextStage.Get()) b->SetEnabled(NextStage().has_value());
+}
+
+void GameController::GoTo(int pack, int stageID) {
+    if (pack != GlobalData::CurStageType()) {
+        GlobalData::CurStageType(static_cast<ModeType>(pack));
+        UserStorage::CurStageType(pack);
+    }
+    curStageID = stageID;
+    SetNewLevel();
+}
+
+void GameController::OnClickPrevStage() {
+    if (const auto to = PrevStage()) GoTo(to->first, to->second);
+    EventBus::Dispatch(GameEventType::ClickIngameButton, std::string("PrevStage"));
+}
+
+void GameController::OnClickNextStage() {
+    if (const auto to = NextStage()) GoTo(to->first, to->second);
+    EventBus::Dispatch(GameEventType::ClickIngameButton, std::string("NextStage"));
+}
+
+void GameController::OpenPausePanel() {
+    if (popupControl) popupControl->Open(PopupType::pause);
+}
+
+// ---- the exit ----
+
+void GameController::PlayExitCelebration() {
+    if (engine::SceneObject* noren = curtain.Get()) {
+        engine::StopTween(*noren, "sway");
+        // A damped swing: pushed open by the block, then swinging back and settling.
+        engine::ValueTo(
+            *noren, 0, 1, 1.1f,
+            [noren](float t) {
+                const float angle = 18.0f * std::sin(t * 3.0f * 3.14159265f) * (1 - t) * (1 - t);
+                noren->SetLocalEulerAngles({0, 0, angle});
+            },
+            {.name = "sway"});
+    }
+    if (engine::SceneObject* burst = sparkles.Get()) {
+        burst->SetActive(true);
+        burst->SetLocalScale({0.3f, 0.3f, 1});
+        auto* holder = burst->GetComponent<engine::ColorHolder>();
+        if (!holder) holder = &burst->AddComponent<engine::ColorHolder>();
+        holder->SetAlpha(1);
+        engine::ScaleTo(*burst, {1.4f, 1.4f, 1}, 0.5f, {.name = "burst", .easing = EasingUtil::QuadOut});
+        engine::FadeTo(*burst, 0, 0.5f,
+                       {.name = "fade", .delay = 0.15f, .easing = EasingUtil::QuadIn,
+                        .onComplete = [burst] { burst->SetActive(false); }});
+    }
+}

@@ -1,0 +1,84 @@
+// The controller of stage play in packs: the catalogue's board, the stage table's record, the stage buttons and the cleared card.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "game/block_theme_infos.h"
+#include "game/game_controller_base.h"
+
+class TablePuzzle;
+class GameModeControl;
+class PopupControl;
+namespace engine {
+class Label;
+class Button;
+}  // namespace engine
+
+// Builds its own interface under the object it sits on (the interface camera, one unit per
+// logical pixel) and the board's tray, curtain and sparkles (the main camera, world units).
+// Until the clear sequence of popups exists, a clear ends with the cleared card: the rating,
+// the stars, the moves, replay and next.
+class GameController : public GameControllerBase {
+public:
+    // What the screen hands over before Init.
+    const TablePuzzle* catalogue = nullptr;        // required
+    GameModeControl* modeControl = nullptr;        // pack names and skins; theme_001 without
+    PopupControl* popupControl = nullptr;          // popups; none are opened without
+    const BoardArt* boardArt = nullptr;            // the tray's geometry; the built-in one without
+    bool showDragFactor = false;                   // the tuning buttons of the fling
+
+    int curStageID = 1;
+    int clearStarNum = 0;
+    int addedStarNum = 0;
+    bool canReceiveReward = false;
+    bool noClearedStage = false;
+
+    engine::Ref<engine::Label> lblLevel, lblStage, lblBestMoves, lblResultTitle, lblResultRating, lblResultMoves;
+    engine::Ref<engine::Button> btnPrevStage, btnNextStage, btnResultNext, btnResultReplay;
+    std::vector<engine::Ref<engine::SceneObject>> stars;
+    std::vector<engine::Ref<engine::SceneObject>> resultStars;
+    engine::Ref<engine::SceneObject> perfectMark, clearPanel, curtain, sparkles;
+
+    // The pack's last stage id.
+    int EndStageID() const;
+
+    void SetResultUI() override;
+    void OpenPausePanel() override;
+    void OpenClearPopup(std::function<void()> onEnd) override;
+    void HandleRewardStageClearAct(std::function<void()> onEnd) override;
+    void SetBlockTheme() override;
+    void Init() override;
+    void SetEnterAct() override;
+    void SetTutorial() override {}
+    void SetNewLevel() override;
+    int GetStageMinMove() override;
+    Board GetPuzzle() override;
+    void HandleClearStage(GameClearResult gameResult) override;
+    void SetStageInfo() override;
+    bool IsFirstStageInFirstLevel() override;
+    void SetUI() override;
+    void SetBestMovesUI() override;
+    void UpdateClearRecord() override;
+
+    void OnClickStagesOfPopup();
+    void OnClickNextOfPopup();
+    void OnClickReplayOfPopup();
+    void GotoNextStage();
+    void OnClickPrevStage();
+    void OnClickNextStage();
+    // The stage the buttons would go to, or nothing.
+    std::optional<std::pair<int, int>> PrevStage() const;
+    std::optional<std::pair<int, int>> NextStage() const;
+    // Leaving to the stage list; the screen changer's job once it exists.
+    std::function<void()> onGotoStageList;
+
+    // The curtain sways and sparkles burst at the exit.
+    void PlayExitCelebration();
+
+private:
+    void BuildInterface();
+    void BuildBoard();
+    void GoTo(int pack, int stageID);
+    void UpdateStageButtons();
+};

@@ -1,0 +1,398 @@
+// The shared stage controller: laying out a puzzle, counting moves, undo, the rating and the clear.
+#include "game/game_controller_base.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/audio.h"
+#include "engine/localization.h"
+#include "engine/tween.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/label.h"
+#include "engine/world.h"
+#include "catalogue/global_data.h"
+#include "game/block_movement.h"
+#include "game/game_block_pool.h"
+#include "shell/base/easing_util.h"
+#include "storage/user_storage.h"
+
+namespace {
+
+using Marlo::EventBusSystem::EventBus;
+using Marlo::EventBusSystem::EventParam;
+
+struct CurrentGame {
+    Board board{std::vector<Block>{}};
+    std::vector<engine::Ref<engine::SceneObject>> objects;
+    std::vector<GameControllerBase::blockdata> undo;
+    std::optional<BoardSolution> solution;
+    bool hintMode = false;
+    GameControllerBase::HintBlock ghosts;
+    float boxSize = 77;
+    engine::Vector2 leftTop{-2.35f, 2.05f};
+};
+
+CurrentGame& Game() { return engine::World::Current().Slot<CurrentGame>(); }
+
+constexpr float kUndoSpeed = 20.0f;  // world units per second
+constexpr float kPositionTolerance = 1e-3f;
+
+}  // namespace
+
+// ---- the current game ----
+
+Board& GameControllerBase::GameBoard() { return Game().board; }
+std::vector<engine::Ref<engine::SceneObject>>& GameControllerBase::gameObjs() { return Game().objects; }
+std::vector<GameControllerBase::blockdata>& GameControllerBase::blockpositionList() { return Game().undo; }
+std::optional<BoardSolution>& GameControllerBase::sln() { return Game().solution; }
+bool& GameControllerBase::HintMode() { return Game().hintMode; }
+GameControllerBase::HintBlock& GameControllerBase::hintBlock() { return Game().ghosts; }
+float& GameControllerBase::BoxSize() { return Game().boxSize; }
+engine::Vector2& GameControllerBase::LeftTopPositon() { return Game().leftTop; }
+
+engine::Vector3 GameControllerBase::GetBlockPosition(const Block& block) {
+    const float c = BoxSize() / 100.0f;
+    return {LeftTopPositon().x + c * block.Column(), LeftTopPositon().y - c * block.Row(), 0};
+}
+
+engine::Vector3 GameControllerBase::GetExitPosition() {
+    return {LeftTopPositon().x + BoxSize() / 100.0f * (Board::GetClearCol() + 3), 0, 0};
+}
+
+engine::SceneObject* GameControllerBase::HintBlock::Get(int length) {
+    HideAll();
+    engine::SceneObject* ghost = length == 2 ? hintObj_2.Get() : hintObj_3.Get();
+    if (ghost) ghost->SetActive(true);
+    return ghost;
+}
+
+void GameControllerBase::HintBlock::HideAll() {
+    for (auto* ghost : {hintObj_2.Get(), hintObj_3.Get()})
+        if (ghost) ghost->SetActive(false);
+}
+
+// ---- moves and rating ----
+
+void GameControllerBase::TotalMove(int value) {
+    totalMove = std::max(value, 0);
+    if (engine::Label* label = lblCurrentMoves.Get()) {
+        label->SetColor(MoveColor(CalcClearResult()));
+        label->text = std::to_string(totalMove);
+    }
+    if (engine::Button* b = btnRetry.Get()) b->SetEnabled(totalMove > 0);
+    if (engine::Button* b = btnUndo.Get()) b->SetEnabled(totalMove > 0);
+    if (totalMove > bestMoves && !IsCleared()) EventBus::Dispatch(GameEventType::OverBestMoves);
+}
+
+GameClearResult GameControllerBase::CalcClearResult() {
+    const int m = totalMove, b = bestMoves;
+    if ((IsFirstStageInFirstLevel() || !useHint) && m <= b) return GameClearResult::perfect;
+    if (m <= b + 3) return GameClearResult::wonderful;
+    if (m - b >= 4 && m - b <= 7) return GameClearResult::great;
+    return GameClearResult::good;
+}
+
+int GameControllerBase::StarCount(GameClearResult result) {
+    switch (result) {
+        case GameClearResult::perfect:
+        case GameClearResult::wonderful: return 3;
+        case GameClearResult::great: return 2;
+        case GameClearResult::good: return 1;
+    }
+    return 1;
+}
+
+engine::Color GameControllerBase::MoveColor(GameClearResult result) {
+    switch (result) {
+        case GameClearResult::good: return {252, 90, 40, 255};
+        case GameClearResult::great: return {214, 132, 0, 255};
+        default: return {78, 143, 16, 255};
+    }
+}
+
+void GameControllerBase::SetCurrMove() {
+    TotalMove(TotalMove() + 1);
+    UserStorage::PushTimes(UserStorage::PushTimes() + 1);
+}
+
+bool GameControllerBase::IsCleared() const {
+    const Board& board = GameBoard();
+    return !board.Blocks().empty() && board.Blocks()[0].Column() > 4;
+}
+
+bool GameControllerBase::IsCleared(int playerCol) const {
+    return !GameBoard().Blocks().empty() && GameBoard().IsCleared(playerCol);
+}
+
+bool GameControllerBase::CanTouchBlocks() const { return !levelClear && !isUndoing && !IsCleared(); }
+
+// ---- life cycle ----
+
+void GameControllerBase::Enter() {
+    EventBus::Subscribe(this, &GameControllerBase::OnGameEvent_NoParam);
+    EventBus::Subscribe(this, &GameControllerBase::OnGameEvent);
+}
+
+void GameControllerBase::Exit() {
+    if (Marlo::EventBusSystem::EventBusInternal::IsExistInstance()) {
+        EventBus::Unsubscribe(this, &GameControllerBase::OnGameEvent_NoParam);
+        EventBus::Unsubscribe(this, &GameControllerBase::OnGameEvent);
+    }
+    HideTransObj();
+}
+
+void GameControllerBase::Init() {
+    BoxSize() = boxSize;
+    LeftTopPositon() = LeftTopPos;
+    dragFactor += 0.003f;
+    if (blockPool) {
+        hintBlock().hintObj_2 = blockPool->GetHintBlock_2();
+        hintBlock().hintObj_3 = blockPool->GetHintBlock_3();
+    }
+    if (engine::Button* b = btnUndo.Get())
+        b->onClick = [this] {
+            EventBus::Dispatch(GameEventType::ClickIngameButton, std::string("UnDo"));
+            Undo();
+        };
+    if (engine::Button* b = btnRetry.Get()) b->onClick = [this] { OnTryRetry(); };
+    if (engine::Button* b = btnPause.Get()) b->onClick = [this] { OpenPausePanel(); };
+    if (engine::Button* b = btnDragFactorDown.Get())
+        b->onClick = [this] {
+            if (dragFactor > 0) dragFactor -= 0.001f;
+            RefreshDragFactorLabel();
+        };
+    if (engine::Button* b = btnDragFactorUp.Get())
+        b->onClick = [this] {
+            dragFactor += 0.001f;
+            RefreshDragFactorLabel();
+        };
+    RefreshDragFactorLabel();
+}
+
+void GameControllerBase::RefreshDragFactorLabel() {
+    if (engine::Label* label = lblDragFactor.Get()) label->text = fmt::format("{: 0.3f}", dragFactor);
+}
+
+void GameControllerBase::SetTheme() { UserStorage::CurStageType(UserStorage::CurStageType()); }
+
+void GameControllerBase::SetUI() {
+    SetBestMovesUI();
+    SetResultUI();
+}
+
+void GameControllerBase::UpdateClearRecord() { clearResult = CalcClearResult(); }
+
+void GameControllerBase::OnTryRetry() {
+    EventBus::Dispatch(GameEventType::ClickIngameButton, std::string("Retry"));
+    HideTransObj();
+    GetWorld()->Steps().StopAll(Object());
+    SetNewLevel();
+}
+
+// ---- a stage ----
+
+engine::SceneObject* GameControllerBase::TakeBlockObject(int pack, const Block& block, int index) {
+    if (!blockPool) throw std::logic_error("the game controller has no block pool");
+    if (index == 0) return blockPool->GetPlayerBlock();
+    if (block.BlockType() == obstacleFixed) {
+        const int type = blockPool->obstacleFixedTypeOf ? blockPool->obstacleFixedTypeOf(pack) : 0;
+        return blockPool->GetObstacleFixedBlock(type);
+    }
+    return blockPool->GetBlock(block.Orientation(), block.BlockType(), block.Length());
+}
+
+void GameControllerBase::LayOutBlock(engine::SceneObject& object, const Block& block, int index, const std::string& tag) {
+    // The art has its own vertical pictures, so a vertical block is not turned.
+    object.SetLocalEulerAngles({0, 0, 0});
+    engine::StopTween(object, "UndoTween");
+    object.SetPosition(GetBlockPosition(block));
+    auto* movement = object.GetComponent<BlockMovement>();
+    if (movement) {
+        movement->thisblockId = index;
+        movement->thisBlock = block;
+        movement->startPos = LeftTopPos;
+        movement->Init(this);
+    }
+    object.SetName(std::to_string(index));
+    object.SetTag(tag);
+    gameObjs()[static_cast<std::size_t>(index)] = &object;
+}
+
+void GameControllerBase::SetPuzzle() {
+    if (blockPool) blockPool->Clear();
+    GameBoard() = GetPuzzle();
+    SetBlockTheme();
+    const int pack = UserStorage::CurStageType();
+    const std::vector<Block>& blocks = GameBoard().Blocks();
+    gameObjs().assign(blocks.size(), {});
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        engine::SceneObject* object = TakeBlockObject(pack, blocks[i], static_cast<int>(i));
+        LayOutBlock(*object, blocks[i], static_cast<int>(i), i == 0 ? "Player" : "Game");
+    }
+    touchOrder = 0;
+    useHint = false;
+    levelClear = false;
+    isUndoing = false;
+    bestMoves = GetStageMinMove();
+    TotalMove(TotalMove());  // the label's colour follows the new minimum
+    SetStageInfo();
+    SetUI();
+    SetEnterAct();
+    SetTutorial();
+    EventBus::Dispatch(GameEventType::CreatePuzzle);
+}
+
+void GameControllerBase::ClearStage() {
+    HintMode() = false;
+    hintBlock().HideAll();
+    blockpositionList().clear();
+    TotalMove(0);
+}
+
+void GameControllerBase::Replay() {
+    ClearStage();
+    SetPuzzle();
+}
+
+void GameControllerBase::LevelClear() {
+    if (levelClear) return;
+    levelClear = true;
+    GlobalData::CanPutCoin(true);
+    ShowTransObj();
+    UpdateClearRecord();
+    UserStorage::TotalPlayingGames(UserStorage::TotalPlayingGames() + 1);
+    UserStorage::ClearNum(UserStorage::ClearNum() + 1);
+    EventBus::Dispatch(GameEventType::ClearLevel);
+    OnLevelCleared();
+    HandleClearStage(clearResult);
+}
+
+void GameControllerBase::Undo() {
+    auto& list = blockpositionList();
+    if (isUndoing || list.empty() || levelClear) return;
+    isUndoing = true;
+    const blockdata entry = list.back();
+    list.pop_back();
+    engine::SceneObject* object = gameObjs().at(static_cast<std::size_t>(entry.index)).Get();
+    const engine::Vector3 target = GetBlockPosition(entry.block);
+    GameBoard().AddNewValue(entry.index, entry.block.Orientation() == BlockOrientation::Horizontal ? entry.block.Column()
+                                                                                                  : entry.block.Row());
+    if (object) {
+        if (auto* movement = object->GetComponent<BlockMovement>()) {
+            movement->thisBlock = entry.block;
+            movement->previousBlock = entry.block;
+        }
+        const float distance = engine::Vector3::Distance(object->Position(), target);
+        engine::MoveTo(*object, target, distance / kUndoSpeed,
+                       {.name = "UndoTween", .easing = EasingUtil::QuadOut, .onComplete = [this] { UndoDone(); },
+                        .worldSpace = true});
+    } else {
+        UndoDone();
+    }
+    if (HintMode()) {
+        TotalMove(entry.SolutionBoardNo);
+        SetHint();
+        HintMode() = false;  // an undo pauses hint mode
+        hintBlock().HideAll();
+    } else if (TotalMove() > 0) {
+        TotalMove(TotalMove() - 1);
+    }
+}
+
+void GameControllerBase::UndoDone() { isUndoing = false; }
+
+void GameControllerBase::ShowTransObj() {
+    if (engine::SceneObject* o = transObj.Get()) o->SetActive(true);
+}
+
+void GameControllerBase::HideTransObj() {
+    if (engine::SceneObject* o = transObj.Get()) o->SetActive(false);
+}
+
+// ---- hints ----
+
+void GameControllerBase::GetSolution() {
+    sln() = Puzzle::FindSolutionBFS(GameBoard());
+    hintMove = 1;
+}
+
+void GameControllerBase::SetHint() { SetHint(sln(), hintMove); }
+
+void GameControllerBase::SetHint(const std::optional<BoardSolution>& solution, int k) {
+    if (!solution) return;
+    const std::vector<Board> steps = solution->Sequence();
+    if (k < 0 || k >= static_cast<int>(steps.size())) return;
+    const std::vector<Block>& next = steps[static_cast<std::size_t>(k)].Blocks();
+    const std::vector<Block>& now = GameBoard().Blocks();
+    auto absentFrom = [](const std::vector<Block>& from, const std::vector<Block>& in) -> const Block* {
+        for (const Block& b : from)
+            if (std::none_of(in.begin(), in.end(), [&](const Block& o) { return o.Equals(b); })) return &b;
+        return nullptr;
+    };
+    const Block* newBlock = absentFrom(next, now);
+    const Block* oldBlock = absentFrom(now, next);
+    if (!newBlock || !oldBlock) return;
+    SetHintObjArrows(*newBlock, *oldBlock);
+}
+
+void GameControllerBase::SetHintObjArrows(const Block& newBlock, const Block& oldBlock) {
+    const engine::Vector3 from = GetBlockPosition(oldBlock);
+    BlockMovement* hinted = nullptr;
+    for (const auto& ref : gameObjs())
+        if (engine::SceneObject* o = ref.Get(); o && engine::Vector3::Distance(o->Position(), from) < kPositionTolerance) {
+            hinted = o->GetComponent<BlockMovement>();
+            break;
+        }
+    if (!hinted) return;
+    for (const auto& ref : gameObjs())
+        if (engine::SceneObject* o = ref.Get())
+            if (auto* m = o->GetComponent<BlockMovement>()) m->isthiscurrHintObj = false;
+    hinted->isthiscurrHintObj = true;
+    engine::SceneObject* ghost = hintBlock().Get(newBlock.Length());
+    if (!ghost) return;
+    const bool horizontal = newBlock.Orientation() == BlockOrientation::Horizontal;
+    if (engine::SceneObject* h = ghost->FindChild("h")) h->SetActive(horizontal);
+    if (engine::SceneObject* v = ghost->FindChild("v")) v->SetActive(!horizontal);
+    engine::Vector3 at = GetBlockPosition(newBlock);
+    if (GameBoard().IsCleared(GameBoard().Blocks()[0].Column()) && newBlock.BlockType() == player)
+        at = {GetExitPosition().x, at.y, 0};
+    ghost->SetPosition(at);
+}
+
+// ---- services ----
+
+void GameControllerBase::PlaySound(const std::string& soundID) const {
+    if (audio) audio->PlayEffect(soundID);
+}
+
+void GameControllerBase::PlayHaptic(Haptic kind) const {
+    if (onHaptic) onHaptic(kind);
+}
+
+std::string GameControllerBase::Text(const std::string& key) const {
+    return localization ? localization->Get(key) : key;
+}
+
+// ---- events ----
+
+void GameControllerBase::OnGameEvent_NoParam(GameEventType e) {
+    switch (e) {
+        case GameEventType::TryRetry:
+            HideTransObj();
+            GetWorld()->Steps().StopAll(Object());
+            SetNewLevel();
+            break;
+        case GameEventType::ApplicationResume:
+            if (!IsCleared()) OpenPausePanel();
+            break;
+        default:
+            break;
+    }
+}
+
+void GameControllerBase::OnGameEvent(GameEventType e, const EventParam& param) {
+    if (e == GameEventType::MoveReward)
+        if (const int* n = param.TryGet<int>()) TotalMove(TotalMove() - *n);
+}

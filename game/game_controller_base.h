@@ -1,0 +1,173 @@
+// The controller of one stage from its set-up to its clear, shared by stage play and daily play, and the current game.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue/game_clear_result.h"
+#include "core/board.h"
+#include "core/puzzle.h"
+#include "engine/render/color.h"
+#include "engine/scene_object.h"
+#include "engine/vector.h"
+#include "shell/base/event_bus.h"
+#include "shell/base/game_event_type.h"
+
+namespace engine {
+class Audio;
+class Button;
+class Label;
+class Localization;
+}  // namespace engine
+class GameBlockPool;
+
+// The current game is process-wide in the sense of one per world: the board being played,
+// the block objects by index, the undo stack and the hint state, reached through the
+// static accessors below and read directly by block dragging. A fresh world starts with an
+// empty game.
+//
+// One cell is BoxSize / 100 world units; the anchor of a block (its object's position) is
+// the top-left corner of its top-left cell; x grows to the right and y upwards, so a
+// larger row has a smaller y.
+class GameControllerBase : public engine::Component {
+public:
+    // One undo entry: the block's placement before a move, the touch order of that move and
+    // the move count before it.
+    struct blockdata {
+        int index = 0;
+        int order = 0;
+        Block block{BlockOrientation::Horizontal, obstacle, 0, 0, 2};
+        int SolutionBoardNo = 0;
+    };
+
+    // The two hint ghosts made by the block pool.
+    struct HintBlock {
+        engine::Ref<engine::SceneObject> hintObj_2;
+        engine::Ref<engine::SceneObject> hintObj_3;
+        // Hides both, then shows and returns the ghost for that length.
+        engine::SceneObject* Get(int length);
+        void HideAll();
+    };
+
+    enum class Haptic { Selection, Success };
+
+    // ---- the current game ----
+    static Board& GameBoard();
+    static std::vector<engine::Ref<engine::SceneObject>>& gameObjs();
+    static std::vector<blockdata>& blockpositionList();
+    static std::optional<BoardSolution>& sln();
+    static bool& HintMode();
+    static HintBlock& hintBlock();
+    static float& BoxSize();
+    static engine::Vector2& LeftTopPositon();
+
+    static engine::Vector3 GetBlockPosition(const Block& block);
+    static engine::Vector3 GetExitPosition();
+
+    // ---- values at construction; the scene may give others ----
+    float dragFactor = 0.1f;
+    float boxSize = 77;
+    engine::Vector2 LeftTopPos{-2.35f, 2.05f};
+    int totalMove = 0;
+    int bestMoves = 0;
+    int touchOrder = 0;
+    bool useHint = false;
+    bool levelClear = false;
+    bool isUndoing = false;
+    int hintMove = 1;
+    GameClearResult clearResult = GameClearResult::good;
+
+    // ---- what the scene hands over ----
+    GameBlockPool* blockPool = nullptr;
+    engine::Audio* audio = nullptr;                     // no sound without
+    const engine::Localization* localization = nullptr;  // keys show as themselves without
+    std::function<void(Haptic)> onHaptic;               // no feedback without
+    // Called when the player block starts to leave: the board's curtain and sparkles.
+    std::function<void()> onPlayerExit;
+
+    // ---- the interface the derived controller builds ----
+    engine::Ref<engine::Label> lblCurrentMoves;
+    engine::Ref<engine::Button> btnPause, btnRetry, btnUndo;
+    engine::Ref<engine::SceneObject> transObj;
+    engine::Ref<engine::Label> lblDragFactor;
+    engine::Ref<engine::Button> btnDragFactorDown, btnDragFactorUp;
+
+    int TotalMove() const { return totalMove; }
+    void TotalMove(int value);
+    float DragFactor() const { return dragFactor; }
+
+    // ---- the steps, in slot order ----
+    virtual void SetResultUI() = 0;
+    virtual void OpenPausePanel() = 0;
+    virtual void OpenClearPopup(std::function<void()> onEnd) = 0;
+    virtual void HandleRewardStageClearAct(std::function<void()> onEnd) = 0;
+    virtual void SetBlockTheme() = 0;
+    virtual void Enter();
+    virtual void Exit();
+    virtual void Init();
+    virtual void SetEnterAct() = 0;
+    virtual void SetTutorial() = 0;
+    virtual void SetNewLevel() = 0;
+    virtual int GetStageMinMove() = 0;
+    virtual Board GetPuzzle() = 0;
+    virtual void HandleClearStage(GameClearResult gameResult) = 0;
+    virtual void SetStageInfo() {}
+    virtual void SetTheme();
+    virtual bool IsFirstStageInFirstLevel() { return false; }
+    virtual void SetUI();
+    virtual void SetBestMovesUI() {}
+    virtual void UpdateClearRecord();
+
+    void SetPuzzle();
+    void ClearStage();
+    void Replay();
+    void LevelClear();
+    void Undo();
+    void UndoDone();
+    // A release that changed a block's cell: one more move.
+    void SetCurrMove();
+    // The player block has left (block 0's column is past the last inside column).
+    bool IsCleared() const;
+    // The exit path is clear for a player block at playerCol.
+    bool IsCleared(int playerCol) const;
+    // Whether a fresh touch on a block may start: not once the stage is cleared or while an
+    // undo moves a block.
+    bool CanTouchBlocks() const;
+
+    // The rating the clear would get now, and its stars.
+    GameClearResult CalcClearResult();
+    static int StarCount(GameClearResult result);
+    // The move label's colour for a rating.
+    static engine::Color MoveColor(GameClearResult result);
+
+    void ShowTransObj();
+    void HideTransObj();
+
+    // ---- hints ----
+    virtual void UseHint() {}
+    void GetSolution();
+    void SetHint();
+    void SetHint(const std::optional<BoardSolution>& solution, int k);
+    void SetHintObjArrows(const Block& newBlock, const Block& oldBlock);
+    void UpdateHintMove() { ++hintMove; }
+    void DetachHintArrow() {}
+
+    void PlaySound(const std::string& soundID) const;
+    void PlayHaptic(Haptic kind) const;
+    // The text of a key, or the key itself without a localisation.
+    std::string Text(const std::string& key) const;
+
+    void OnGameEvent(GameEventType e, const Marlo::EventBusSystem::EventParam& param);
+    void OnGameEvent_NoParam(GameEventType e);
+
+protected:
+    // The object shown as block index of the current board, laid out from the pool.
+    virtual engine::SceneObject* TakeBlockObject(int pack, const Block& block, int index);
+    void LayOutBlock(engine::SceneObject& object, const Block& block, int index, const std::string& tag);
+    // Hook for the derived screen: the clear of this attempt was handled (overlay shown).
+    virtual void OnLevelCleared() {}
+    virtual void OnTryRetry();
+    void RefreshDragFactorLabel();
+};
