@@ -1,0 +1,88 @@
+// The block pool and the skins: shapes to pictures, growth, rebuilds on a new skin or pack.
+#include "game/stage_play_fixture.h"
+
+#include "engine/widgets/sprite.h"
+#include "game/block_looks.h"
+#include "game/game_block_pool.h"
+
+namespace {
+
+using Marlo::EventBusSystem::EventBus;
+
+class Pool : public StagePlayTest {};
+
+std::string PictureOf(engine::SceneObject& block) {
+    return block.FindChild("_")->GetComponent<engine::Sprite>()->picture;
+}
+
+TEST_F(Pool, EachShapeTakesItsSkinsPicture) {
+    GameBlockPool& pool = *play_->pool;
+    pool.Clear();
+    EXPECT_NE(PictureOf(*pool.GetBlock(BlockOrientation::Horizontal, obstacle, 3)).find("theme_001/h3_"), std::string::npos);
+    EXPECT_NE(PictureOf(*pool.GetBlock(BlockOrientation::Vertical, obstacle, 2)).find("theme_001/v2_"), std::string::npos);
+    EXPECT_NE(PictureOf(*pool.GetPlayerBlock()).find("Sushi_01_Open"), std::string::npos);
+}
+
+TEST_F(Pool, GrowsPastFiveOfAShapeAndKeepsTheExtraObjects) {
+    GameBlockPool& pool = *play_->pool;
+    for (int round = 0; round < 2; ++round) {
+        pool.Clear();
+        for (int i = 0; i < 7; ++i) ASSERT_NE(pool.GetBlock(BlockOrientation::Vertical, obstacle, 3), nullptr);
+        EXPECT_EQ(pool.blockV3List.size(), 7u);
+    }
+    pool.Clear();
+    for (const auto& ref : pool.blockV3List) EXPECT_FALSE(ref->ActiveSelf());
+}
+
+TEST_F(Pool, ANewSkinRebuildsTheBlocksAndAHardPackItsFixedObstacles) {
+    GameBlockPool& pool = *play_->pool;
+    EventBus::Dispatch(GameEventType::ChangeBlockTheme, BlockTheme::theme_106);
+    world_->Tick();
+    EXPECT_EQ(pool.blockH2List.size(), static_cast<std::size_t>(GameBlockPool::DEFAULT_BLOCK_POOL_SIZE));
+    EXPECT_NE(PictureOf(*pool.blockH2List.front()).find("theme_106/h2_"), std::string::npos);
+
+    EXPECT_TRUE(pool.blockFixedList.empty());
+    EventBus::Dispatch(GameEventType::ChangeStageType, hard_007);
+    const int kind = play_->modeControl->GetObstacleFixedType(hard_007);
+    ASSERT_NE(kind, -1);
+    EXPECT_EQ(pool.obstacleFixedType, kind);
+    ASSERT_EQ(pool.blockFixedList.size(), 5u);
+    EXPECT_NE(PictureOf(*pool.blockFixedList.front()).find("fixed_" + std::to_string(kind)), std::string::npos);
+    EventBus::Dispatch(GameEventType::ChangeStageType, beginner);  // no fixed obstacles: the pool keeps its own
+    EXPECT_EQ(pool.obstacleFixedType, kind);
+}
+
+TEST_F(Pool, TheSkinTableFallsBackToTheArtFoldersLayoutOnADamagedManifest) {
+    BlockThemeInfos infos;
+    std::string problem;
+    EXPECT_FALSE(infos.Init("{\"skins\": 3}", "test.json", &problem));
+    EXPECT_NE(problem.find("test.json"), std::string::npos);
+    EXPECT_EQ(infos.GetBlockPrefab(BlockTheme::theme_117, BlockOrientation::Horizontal, obstacle, 3).pictures.front(),
+              "art/game/blocks/theme_117/h3_1.svg");
+    EXPECT_EQ(infos.board.cell, 150);
+    // The shipped manifest agrees with that layout.
+    BlockThemeInfos shipped;
+    ASSERT_TRUE(shipped.Init(&problem)) << problem;
+    EXPECT_EQ(shipped.GetBlockPrefab(BlockTheme::theme_002, BlockOrientation::Vertical, obstacle, 2).pictures.size(), 3u);
+    for (const auto& info : shipped.themeInfoList)
+        for (const auto* prefab : {&info.h2, &info.h3, &info.v2, &info.v3})
+            for (const std::string& picture : prefab->pictures) EXPECT_TRUE(engine::LoadAsset(picture)) << picture;
+}
+
+TEST_F(Pool, ThePlayerBlinksBrieflyEveryFewSeconds) {
+    auto* blink = GameControllerBase::gameObjs()[0]->GetComponent<PlayerBlink>();
+    ASSERT_NE(blink, nullptr);
+    int closedFrames = 0, blinks = 0;
+    bool wasClosed = false;
+    for (int frame = 0; frame < 60 * 12; ++frame) {
+        world_->Tick();
+        closedFrames += blink->IsClosed();
+        blinks += blink->IsClosed() && !wasClosed;
+        wasClosed = blink->IsClosed();
+    }
+    EXPECT_GE(blinks, 2);
+    EXPECT_LE(blinks, 5);
+    EXPECT_LE(closedFrames, blinks * 8);  // 0.12 s is about seven frames
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// makijam --play runs whole stages headless with play-solution; the saved records show the clears.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
+
+#include "catalogue/mode_type.h"
+#include "catalogue/table_puzzle.h"
+#include "engine/folders.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class StageClearE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("makijam-e2e-" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::pair<int, std::string> Run(const std::string& script, int stage) {
+        const fs::path file = dir_ / "script.txt", err = dir_ / "err.txt";
+        std::ofstream(file) << script;
+        const std::string command = std::string("SDL_AUDIODRIVER=dummy ") + MAKIJAM + " --headless --script '" +
+                                    file.string() + "' --data-dir '" + (dir_ / "data").string() +
+                                    "' --play beginner " + std::to_string(stage) + " >/dev/null 2>'" + err.string() + "'";
+        const int raw = std::system(command.c_str());
+        std::ifstream in(err);
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, std::string(std::istreambuf_iterator<char>(in), {})};
+    }
+    fs::path dir_;
+};
+
+TEST_F(StageClearE2E, PlaysBeginnerStagesFiveAndFiftyToTheClearAndOpensTheNext) {
+    engine::SetAssetsFolder(MAKIJAM_ASSETS_DIR);
+    engine::SetDataFolder(dir_ / "catalogue");
+    TablePuzzle catalogue;
+    ASSERT_TRUE(catalogue.Init("puzzles.db", false, 0)) << catalogue.Error();
+    for (int stage : {5, 50}) {
+        const int id = catalogue.GetStartStageId(beginner) + stage - 1;
+        const std::string key = "0_" + std::to_string(id), next = "0_" + std::to_string(id + 1);
+        const auto [status, err] =
+            Run("frames 2\nexpect-scene Game\nplay-solution\nwait 1\nexpect-pref " + key +
+                    " 1|0|3|" + std::to_string(catalogue.GetMinMove(beginner, id)) + "|1\nexpect-pref " + next +
+                    " 0|0|0|0|0\nexpect-text Perfect!\n",
+                stage);
+        EXPECT_EQ(status, 0) << "stage " << stage << ": " << err;
+    }
+}
+
+TEST_F(StageClearE2E, ABadStageOrMoveIsNamed) {
+    const auto [status, err] = Run("frames 1\n", 999);
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(err.find("stage 999 is not in the pack"), std::string::npos) << err;
+    const auto [blocked, why] = Run("move-block 0 2 5\n", 5);
+    EXPECT_EQ(blocked, 1);
+    EXPECT_NE(why.find("block 0 stopped at (2, 1), not at (2, 5)"), std::string::npos) << why;
+}
+
+}  // namespace

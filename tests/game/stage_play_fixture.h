@@ -1,0 +1,134 @@
+// A fresh world playing beginner stage 5 from the shipped catalogue, with a finger that drags blocks by cells.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "catalogue/game_mode_control.h"
+#include "catalogue/mode_type.h"
+#include "engine/audio.h"
+#include "engine/collider.h"
+#include "engine/folders.h"
+#include "engine/key_value_store.h"
+#include "engine/resources.h"
+#include "engine/world.h"
+#include "game/block_movement.h"
+#include "game/game_controller.h"
+#include "game/stage_play.h"
+
+// Records what the game asks to play.
+class RecordingAudio : public engine::AudioBackend {
+public:
+    std::vector<std::string>* played;
+    explicit RecordingAudio(std::vector<std::string>* out) : played(out) {}
+    std::string_view Name() const override { return "recording"; }
+    std::string Load(const std::string&, std::string, bool) override { return ""; }
+    int StartEffect(const std::string& name, float, bool) override {
+        played->push_back(name);
+        return static_cast<int>(played->size());
+    }
+    bool IsVoicePlaying(int) const override { return false; }
+    void SetVoiceVolume(int, float) override {}
+    void SetVoicePaused(int, bool) override {}
+    void StopVoice(int) override {}
+    void StartMusic(const std::string&, float, bool) override {}
+    void SetMusicVolume(float) override {}
+    void SetMusicPaused(bool) override {}
+    void StopMusic() override {}
+    void Advance(double) override {}
+};
+
+// Beginner stage 5: the player block at (2, 0); vertical blocks at (0, 3) length 3, (1, 4)
+// and (2, 5) length 2 stand in its way; a horizontal block lies at (5, 3). Blocks are named
+// by their cells, whatever their index.
+class StagePlayTest : public ::testing::Test {
+protected:
+    using GCB = GameControllerBase;
+
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("makijam-game-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        engine::SetAssetsFolder(MAKIJAM_ASSETS_DIR);
+        engine::SetDataFolder(dir_);
+        audio_ = std::make_unique<engine::Audio>(std::make_unique<RecordingAudio>(&sounds));
+        world_ = std::make_unique<engine::World>();
+        play_ = std::make_unique<StagePlay>(*world_, StagePlay::Services{&store_, audio_.get(), nullptr});
+        play_->Play(beginner, 5);
+        world_->Tick();
+    }
+    void TearDown() override {
+        play_.reset();
+        world_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    GameController& Controller() { return *play_->controller; }
+    int IndexAt(int row, int col) const {
+        const auto& blocks = GCB::GameBoard().Blocks();
+        for (std::size_t i = 0; i < blocks.size(); ++i)
+            if (blocks[i].Row() == row && blocks[i].Column() == col) return static_cast<int>(i);
+        ADD_FAILURE() << "no block at (" << row << ", " << col << ")";
+        return 0;
+    }
+    Block BlockOf(int index) const { return GCB::GameBoard().Blocks()[static_cast<std::size_t>(index)]; }
+    engine::SceneObject& ObjectOf(int index) const { return *GCB::gameObjs()[static_cast<std::size_t>(index)].Get(); }
+    BlockMovement& MovementOf(int index) const { return *ObjectOf(index).GetComponent<BlockMovement>(); }
+    float Cell() const { return GCB::BoxSize() / 100.0f; }
+    engine::Vector2 ScreenOf(engine::Vector3 world) { return world_->MainCamera().WorldToScreen(world); }
+    float CellPixels() { return Cell() / world_->MainCamera().UnitsPerLogicalPixel(); }
+
+    // Finger down on the block, moved by cells along (dx, dy) (x right, y down the rows) in
+    // steps of a tenth of a cell; then held still until the finger's speed is gone and
+    // lifted (release), or lifted while still moving (fling).
+    void Drag(int index, float dCols, float dRows, bool fling = false, bool settle = true) {
+        const engine::Vector2 from = ScreenOf(MovementOf(index).GetBodyCenterPos());
+        const engine::Vector2 to = from + engine::Vector2{dCols, dRows} * CellPixels();
+        engine::Gestures& finger = world_->GetGestures();
+        finger.PointerDown(from);
+        world_->Tick();
+        const int steps = std::max(2, static_cast<int>(std::ceil((to - from).Length() / (CellPixels() * 0.1f))));
+        for (int i = 1; i <= steps; ++i) {
+            finger.PointerMove(from + (to - from) * (static_cast<float>(i) / steps));
+            world_->Tick();
+        }
+        if (!fling)
+            for (int i = 0; i < 8; ++i) world_->Tick();
+        finger.PointerUp(to);
+        world_->Tick();
+        if (settle) Settle();
+    }
+    void Tap(int index) {
+        const engine::Vector2 at = ScreenOf(MovementOf(index).GetBodyCenterPos());
+        world_->GetGestures().PointerDown(at);
+        world_->Tick();
+        world_->GetGestures().PointerUp(at);
+        world_->Tick();
+        Settle();
+    }
+    void Settle() { world_->Run(1.0f); }
+
+    // The four moves that open the player's path: the bottom block to the left, the long
+    // block down, (1, 4) up and (2, 5) down.
+    void OpenThePath() {
+        Drag(IndexAt(5, 3), -3, 0);
+        Drag(IndexAt(0, 3), 0, 3);
+        Drag(IndexAt(1, 4), 0, -1);
+        Drag(IndexAt(2, 5), 0, 2);
+        ASSERT_TRUE(GCB::GameBoard().IsCleared(0));
+    }
+
+    std::filesystem::path dir_;
+    engine::MemoryKeyValueStore store_;
+    std::vector<std::string> sounds;
+    std::unique_ptr<engine::Audio> audio_;
+    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<StagePlay> play_;
+};
