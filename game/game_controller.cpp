@@ -61,6 +61,8 @@ void GameController::Init() {
     BuildBoard();
     BuildInterface();
     GameControllerBase::Init();
+    // Without popups there is no pause to open: the button would lead nowhere.
+    if (engine::Button* b = btnPause.Get()) b->SetEnabled(popupControl != nullptr);
     onPlayerExit = [this] { PlayExitCelebration(); };
 }
 
