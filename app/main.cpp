@@ -22,7 +22,9 @@
 #include "engine/log.h"
 #include "engine/render/canvas.h"
 #include "engine/world.h"
+#include "engine/widgets/widget.h"
 #include "game/stage_play.h"
+#include "time/ntp_date_time.h"
 
 namespace {
 
@@ -73,6 +75,13 @@ int main(int argc, char** argv) {
     const engine::Clock clock = options.headless ? engine::Clock::Virtual(options.date.value_or(engine::Clock::DefaultVirtualStart()))
                                                  : options.date ? engine::Clock::Real(*options.date) : engine::Clock::Real();
     engine::World world(clock, options.seed);
+    // The trusted clock: public time servers in the window, only a named one headless, so
+    // a script never depends on the internet; device time until an answer is accepted.
+    NtpDateTime& trustedTime = NtpDateTime::instance();
+    trustedTime.application = &application;
+    if (options.ntpHost) trustedTime.UseServer(*options.ntpHost, options.ntpPort);
+    if (!options.headless || options.ntpHost) trustedTime.Init();
+
     // Sound comes only from a window: headless runs stay silent and need no device.
     const std::unique_ptr<engine::Audio> audio = options.headless ? nullptr : engine::Audio::Open();
     std::unique_ptr<StagePlay> play;
@@ -91,6 +100,9 @@ int main(int argc, char** argv) {
     }
 
     if (options.headless) {
+        // No canvas: nothing is drawn between screenshots, but the layer still orders the
+        // widgets each frame, which gives popups' touch areas their depth over the screen.
+        engine::WidgetLayer::For(world).Attach(world, nullptr);
         HeadlessDriver driver(world, *probe);
         try {
             driver.Run(script);

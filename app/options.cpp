@@ -20,7 +20,8 @@ Maki Jam: slide the sushi out through the exit. Without --headless a portrait wi
   --lang CODE         interface language: en ko ja zh-cn zh-tw th vi ru es fr de pt
   --seed N            seed of the random generator (default 1)
   --date ISO-8601     the device clock starts there, e.g. 2026-12-23T09:00:00Z
-  --no-network        behave as if the internet were unreachable
+  --no-network        behave as if the internet were unreachable: the clock stays on device time
+  --ntp HOST[:PORT]   ask only this time server (headless runs ask none without it)
   --play PACK STAGE   play stage number STAGE of PACK at once, e.g. --play beginner 5
   --help              this text
 )";
@@ -86,6 +87,19 @@ Options ParseOptions(const std::vector<std::string>& args) {
             const std::string& v = value();
             const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), o.seed);
             if (error != std::errc{} || end != v.data() + v.size()) throw OptionError("--seed wants a whole number, not \"" + v + "\"");
+        } else if (a == "--ntp") {
+            const std::string& v = value();
+            const std::size_t colon = v.rfind(':');
+            o.ntpHost = v.substr(0, colon);
+            if (colon != std::string::npos) {
+                const std::string port = v.substr(colon + 1);
+                unsigned number = 0;
+                const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), number);
+                if (error != std::errc{} || end != port.data() + port.size() || number == 0 || number > 65535)
+                    throw OptionError("--ntp wants HOST or HOST:PORT with a port from 1 to 65535, not \"" + v + "\"");
+                o.ntpPort = static_cast<std::uint16_t>(number);
+            }
+            if (o.ntpHost->empty()) throw OptionError("--ntp wants a host name, not \"" + v + "\"");
         } else if (a == "--date") {
             const std::string& v = value();
             o.date = ParseIsoDate(v);

@@ -17,6 +17,9 @@ struct Options {
     std::uint64_t seed = 1;               // the engine's random generator
     std::optional<std::chrono::system_clock::time_point> date;  // where the device clock starts
     bool noNetwork = false;
+    // --ntp HOST[:PORT]: the one time server to ask. Headless runs ask none without it.
+    std::optional<std::string> ntpHost;
+    std::uint16_t ntpPort = 123;
     // --play PACK STAGE: the game screen at that stage of that pack (a ModeType name).
     std::optional<int> playPack;
     int playStage = 0;

@@ -51,6 +51,15 @@ TEST_F(MakijamCli, ExitsZeroWhenEveryExpectationHoldsAndWritesTheShot) {
     EXPECT_GT(fs::file_size(shot), 1000u);
 }
 
+// A time server that never answers leaves the run on device time and lets it end cleanly,
+// with the request, the failure and the next attempt in the log.
+TEST_F(MakijamCli, AnUnansweredTimeServerLeavesTheRunOnDeviceTime) {
+    const Outcome run = Run("wait 7\nexpect-scene Start\n", "--ntp 127.0.0.1:9 --date 2026-12-23T09:00:00Z");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("NTP request started."), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Date is synchronized"), std::string::npos) << run.err;
+}
+
 TEST_F(MakijamCli, NamesTheFailedLineAndWhatWasSeen) {
     const std::pair<const char*, const char*> cases[] = {
         {"wait 0.1\nexpect-scene Title\n", "line 2: expected scene Title, but the scene is Start"},
@@ -71,6 +80,7 @@ TEST_F(MakijamCli, RefusesBadScriptsAndOptionsWithStatusTwo) {
         {{"tap-object nothingHere\n", ""}, "line 1: no active object is called \"nothingHere\""},
         {{"wait 1\n", "--lang xx"}, "--lang xx is not a language of the game"},
         {{"wait 1\n", "--date yesterday"}, "--date wants an ISO-8601 date"},
+        {{"wait 1\n", "--ntp localhost:0"}, "--ntp wants HOST or HOST:PORT with a port from 1 to 65535"},
     };
     for (const auto& [input, message] : cases) {
         const Outcome run = Run(input.first, input.second);
