@@ -15,6 +15,7 @@
 
 #include "engine/folders.h"
 #include "engine/log.h"
+#include "support/folder_test.h"
 
 inline const std::string kMapA = "1,2,1,1,2 4,0,0,0,3";
 inline const std::string kMapB = "0,2,1,1,2 3,1,0,0,2 4,4,1,0,2";
@@ -87,48 +88,12 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-inline std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+inline std::string ReadBytes(const std::filesystem::path& path) { return ReadFileBytes(path); }
+inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) { WriteFileBytes(path, bytes); }
 
 // Each test gets empty assets and data folders of its own and the engine's log lines.
-class CatalogueTest : public testing::Test {
+class CatalogueTest : public FolderTest {
 protected:
-    void SetUp() override {
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(test->test_suite_name()) + "." + test->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        root_ = std::filesystem::temp_directory_path() / ("makijam-" + name + "-" + std::to_string(getpid()));
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_ / "assets");
-        engine::SetAssetsFolder((root_ / "assets").string());
-        engine::SetDataFolder(root_ / "data");
-        previousSink_ = engine::SetLogSink([this](engine::LogLevel level, std::string_view line) {
-            (level == engine::LogLevel::Error ? errors : infos).emplace_back(line);
-        });
-    }
-    void TearDown() override {
-        engine::SetLogSink(previousSink_);
-        engine::SetAssetsFolder("");
-        engine::SetDataFolder("");
-        std::filesystem::remove_all(root_);
-    }
-
-    const std::filesystem::path& Root() const { return root_; }
-    std::filesystem::path Package() const { return root_ / "assets" / "puzzles.db"; }
-    std::filesystem::path WorkingCopy() const { return root_ / "data" / "puzzles.db"; }
-
-    std::vector<std::string> errors;
-    std::vector<std::string> infos;
-
-private:
-    std::filesystem::path root_;
-    engine::LogSink previousSink_;
+    std::filesystem::path Package() const { return Root() / "assets" / "puzzles.db"; }
+    std::filesystem::path WorkingCopy() const { return Root() / "data" / "puzzles.db"; }
 };

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "engine/io_test_support.h"
+#include "support/folder_test.h"
 
 namespace {
 
@@ -49,10 +49,10 @@ std::string OggPages(std::uint32_t rate, std::uint64_t samples) {
     return page + header + last;
 }
 
-class AudioTest : public EngineIoTest {
+class AudioTest : public FolderTest {
 protected:
     void SetUp() override {
-        EngineIoTest::SetUp();
+        FolderTest::SetUp();
         WriteFileBytes(Assets() / "sounds" / "SFX_Move.wav", Wav(0.2));
         WriteFileBytes(Assets() / "sounds" / "SFX_Coin.wav", Wav(0.5));
         WriteFileBytes(Assets() / "sounds" / "BGM_Title.wav", Wav(0.3));

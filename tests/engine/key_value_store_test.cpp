@@ -11,7 +11,7 @@
 #include <regex>
 #include <stdexcept>
 
-#include "engine/io_test_support.h"
+#include "support/folder_test.h"
 
 namespace {
 
@@ -27,10 +27,10 @@ struct StoreKind {
 
 void PrintTo(const StoreKind& kind, std::ostream* out) { *out << kind.name; }
 
-class KeyValueStoreTest : public EngineIoTest, public testing::WithParamInterface<StoreKind> {
+class KeyValueStoreTest : public FolderTest, public testing::WithParamInterface<StoreKind> {
 protected:
     void SetUp() override {
-        EngineIoTest::SetUp();
+        FolderTest::SetUp();
         if (GetParam().sqlite) store = engine::SQLiteKeyValueStore::Open(Data() / "prefs.db");
         else store = std::make_unique<engine::MemoryKeyValueStore>();
         ASSERT_TRUE(store);
@@ -160,7 +160,7 @@ TEST_P(KeyValueStoreTest, ANestedTransactionJoinsTheOuterOne) {
     EXPECT_EQ(store->GetInt("again"), 4);
 }
 
-using SQLiteKeyValueStoreTest = EngineIoTest;
+using SQLiteKeyValueStoreTest = FolderTest;
 
 TEST_F(SQLiteKeyValueStoreTest, TheFileIsWalWithOneTableAndKeepsValuesAcrossAReopen) {
     const fs::path file = engine::DataFile(engine::kPreferenceFileName);

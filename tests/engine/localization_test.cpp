@@ -6,13 +6,13 @@
 
 #include <set>
 
-#include "engine/io_test_support.h"
+#include "support/folder_test.h"
 
 namespace {
 
 using engine::Localization;
 
-using LocalizationTest = EngineIoTest;
+using LocalizationTest = FolderTest;
 
 TEST_F(LocalizationTest, TheShippedTableHasEveryTextInEveryLanguage) {
     engine::SetAssetsFolder(MAKIJAM_ASSETS_DIR);

@@ -7,11 +7,11 @@
 #include <optional>
 
 #include "engine/application.h"
-#include "engine/io_test_support.h"
+#include "support/folder_test.h"
 
 namespace {
 
-using ResourcesTest = EngineIoTest;
+using ResourcesTest = FolderTest;
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-// For the engine's file-facing tests: a folder of their own per test, its assets and data, and the log.
+// For file-facing tests: a folder of their own per test, its assets and data, and the log lines.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ inline void WriteFileBytes(const std::filesystem::path& path, const std::string&
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-class EngineIoTest : public testing::Test {
+class FolderTest : public testing::Test {
 protected:
     void SetUp() override {
         const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
