@@ -24,6 +24,8 @@
 #include "engine/world.h"
 #include "engine/widgets/widget.h"
 #include "game/stage_play.h"
+#include "storage/encrypted_prefs.h"
+#include "time/daily_puzzle_checker.h"
 #include "time/ntp_date_time.h"
 
 namespace {
@@ -95,8 +97,13 @@ int main(int argc, char** argv) {
         }
         probe = std::make_unique<PlayProbe>(*store, nullptr);
     } else {
+        // The start screen stands where the title will: saved values through their tags,
+        // and the daily schedule running on the trusted time (device time until then).
+        EncryptedPrefs::SetStore(store.get());
         BuildStartScreen(world, texts);
-        probe = std::make_unique<StartScreenProbe>(*store);
+        DailyPuzzleChecker::instance().Init();
+        DailyPuzzleChecker::instance().TurnOn();
+        probe = std::make_unique<PlayProbe>(*store, nullptr, "Start");
     }
 
     if (options.headless) {

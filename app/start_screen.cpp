@@ -1,8 +1,6 @@
 // The start screen's widgets and its small motions.
 #include "app/start_screen.h"
 
-#include <variant>
-
 #include "engine/collider.h"
 #include "engine/tween.h"
 #include "engine/widgets/button.h"
@@ -68,15 +66,4 @@ void BuildStartScreen(engine::World& world, const engine::Localization& texts) {
         logoRef->SetLocalScale({0.85f, 0.85f, 1});
         engine::ScaleTo(*logoRef, {1, 1, 1}, 0.35f, {.name = "bounce", .easing = EasingUtil::BackOut});
     };
-}
-
-std::optional<std::string> StartScreenProbe::Pref(const std::string& key) const {
-    const std::optional<engine::StoredValue> value = store_.Get(key);
-    if (!value) return std::nullopt;
-    return std::visit(
-        [](const auto& v) -> std::string {
-            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) return v;
-            else return std::to_string(v);
-        },
-        *value);
 }

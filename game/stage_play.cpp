@@ -25,7 +25,6 @@ StagePlay::StagePlay(engine::World& world, Services services) : world_(world) {
     if (!services.store) throw std::invalid_argument("stage play needs a preference store");
     EncryptedPrefs::SetStore(services.store);
     if (services.audio) UserStorage::SetAudio(services.audio);
-    UserStorage::SetNowSource([&world] { return world.GetClock().WallNow(); });
     GlobalData::BlockTheme(BlockTheme::theme_001);
     if (!catalogue.Init("puzzles.db", false, UserStorage::PlayDays()))
         throw std::runtime_error(catalogue.Error());

@@ -60,6 +60,20 @@ TEST_F(MakijamCli, AnUnansweredTimeServerLeavesTheRunOnDeviceTime) {
     EXPECT_EQ(run.err.find("Date is synchronized"), std::string::npos) << run.err;
 }
 
+// Without the network the daily schedule runs on device time: a set opens on the first day,
+// not again the same day, and the next one the day after, across restarts.
+TEST_F(MakijamCli, WithoutNetworkTheDailySetsOpenOnDeviceTime) {
+    const struct {
+        const char* date;
+        const char* day;
+    } runs[] = {{"2026-12-23T09:00:00Z", "1"}, {"2026-12-23T22:00:00Z", "1"}, {"2026-12-24T00:00:05Z", "2"}};
+    for (const auto& r : runs) {
+        const Outcome run = Run(std::string("wait 1\nexpect-pref dpo 1\nexpect-pref cdd ") + r.day + "\nexpect-pref cdi 1\n",
+                                std::string("--no-network --date ") + r.date);
+        EXPECT_EQ(run.status, 0) << r.date << ": " << run.err;
+    }
+}
+
 TEST_F(MakijamCli, NamesTheFailedLineAndWhatWasSeen) {
     const std::pair<const char*, const char*> cases[] = {
         {"wait 0.1\nexpect-scene Title\n", "line 2: expected scene Title, but the scene is Start"},
