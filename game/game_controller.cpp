@@ -16,6 +16,7 @@
 #include "engine/widgets/widget.h"
 #include "engine/world.h"
 #include "game/game_ui.h"
+#include "game/hint_checker.h"
 #include "shell/base/easing_util.h"
 #include "shell/base/popup_control.h"
 #include "storage/user_storage.h"
@@ -60,6 +61,7 @@ void GameController::Init() {
     if (!catalogue) throw std::logic_error("the game controller needs the puzzle catalogue");
     BuildBoard();
     BuildInterface();
+    if (!hintChecker) hintChecker = &Object().AddComponent<HintChecker>();
     GameControllerBase::Init();
     // Without popups there is no pause to open: the button would lead nowhere.
     if (engine::Button* b = btnPause.Get()) b->SetEnabled(popupControl != nullptr);

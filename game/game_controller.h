@@ -24,7 +24,6 @@ public:
     // What the screen hands over before Init.
     const TablePuzzle* catalogue = nullptr;        // required
     GameModeControl* modeControl = nullptr;        // pack names and skins; theme_001 without
-    PopupControl* popupControl = nullptr;          // popups; none are opened without
     const BoardArt* boardArt = nullptr;            // the tray's geometry; the built-in one without
     bool showDragFactor = false;                   // the tuning buttons of the fling
 

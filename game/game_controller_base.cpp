@@ -15,6 +15,9 @@
 #include "catalogue/global_data.h"
 #include "game/block_movement.h"
 #include "game/game_block_pool.h"
+#include "game/hint_checker.h"
+#include "engine/widgets/sprite.h"
+#include "shell/base/popup_control.h"
 #include "shell/base/easing_util.h"
 #include "storage/user_storage.h"
 
@@ -133,6 +136,7 @@ bool GameControllerBase::CanTouchBlocks() const { return !levelClear && !isUndoi
 void GameControllerBase::Enter() {
     EventBus::Subscribe(this, &GameControllerBase::OnGameEvent_NoParam);
     EventBus::Subscribe(this, &GameControllerBase::OnGameEvent);
+    if (HintChecker* checker = hintChecker.Get()) checker->Enter();
 }
 
 void GameControllerBase::Exit() {
@@ -141,6 +145,7 @@ void GameControllerBase::Exit() {
         EventBus::Unsubscribe(this, &GameControllerBase::OnGameEvent);
     }
     HideTransObj();
+    if (HintChecker* checker = hintChecker.Get()) checker->Exit();
 }
 
 void GameControllerBase::Init() {
@@ -151,6 +156,8 @@ void GameControllerBase::Init() {
         hintBlock().hintObj_2 = blockPool->GetHintBlock_2();
         hintBlock().hintObj_3 = blockPool->GetHintBlock_3();
     }
+    if (!HintArrow) HintArrow = MakeHintArrow();
+    HideArrow();
     if (engine::Button* b = btnUndo.Get())
         b->onClick = [this] {
             EventBus::Dispatch(GameEventType::ClickIngameButton, std::string("UnDo"));
@@ -247,6 +254,8 @@ void GameControllerBase::SetPuzzle() {
 void GameControllerBase::ClearStage() {
     HintMode() = false;
     hintBlock().HideAll();
+    DetachHintArrow();
+    HideArrow();
     blockpositionList().clear();
     TotalMove(0);
 }
@@ -261,6 +270,7 @@ void GameControllerBase::LevelClear() {
     levelClear = true;
     GlobalData::CanPutCoin(true);
     ShowTransObj();
+    DetachHintArrow();
     UpdateClearRecord();
     UserStorage::TotalPlayingGames(UserStorage::TotalPlayingGames() + 1);
     UserStorage::ClearNum(UserStorage::ClearNum() + 1);
@@ -294,8 +304,7 @@ void GameControllerBase::Undo() {
     if (HintMode()) {
         TotalMove(entry.SolutionBoardNo);
         SetHint();
-        HintMode() = false;  // an undo pauses hint mode
-        hintBlock().HideAll();
+        PauseHintMode();  // an undo pauses hint mode
     } else if (TotalMove() > 0) {
         TotalMove(TotalMove() - 1);
     }
@@ -312,6 +321,55 @@ void GameControllerBase::HideTransObj() {
 }
 
 // ---- hints ----
+
+engine::SceneObject* GameControllerBase::MakeHintArrow() {
+    engine::SceneObject& arrow = *Object().CreateChild("HintArrow");
+    const float c = boxSize / 100.0f;
+    // One picture per direction: the renderer draws pictures upright, so the turn the arrow
+    // is given is kept for the record and the matching picture shows it.
+    for (const char* direction : {"right", "left", "up", "down"}) {
+        engine::SceneObject& look = *arrow.CreateChild(direction);
+        auto& sprite = look.AddComponent<engine::Sprite>();
+        sprite.picture = std::string("art/game/hint/arrow_") + direction + ".svg";
+        sprite.width = sprite.height = 0.9f * c;
+        sprite.view = engine::View::Main;
+        sprite.depth = 6;
+        look.SetActive(false);
+    }
+    return &arrow;
+}
+
+void GameControllerBase::UseHint() { OnUseHint(); }
+
+void GameControllerBase::PauseHintMode() { OnPauseHint(); }
+
+void GameControllerBase::OnUseHint() {
+    if (popupControl) popupControl->Open(PopupType::solve);
+    useHint = true;
+    if (engine::SceneObject* o = Solvingobj.Get()) o->SetActive(true);
+    ShowTransObj();
+    hintMove = 1;
+    // The search blocks its frame: two frames first, so the solve popup is on screen by then.
+    GetWorld()->Steps().AfterFrames(
+        2,
+        [this] {
+            GetSolution();
+            if (engine::SceneObject* o = Solvingobj.Get()) o->SetActive(false);
+            HideTransObj();
+            SetHint();
+            HintMode() = true;
+            if (popupControl) popupControl->Close(PopupType::solve, false);
+        },
+        &Object());
+    EventBus::Dispatch(GameEventType::StartHintMode);
+}
+
+void GameControllerBase::OnPauseHint() {
+    HintMode() = false;
+    hintBlock().HideAll();
+    DetachHintArrow();
+    HideArrow();
+}
 
 void GameControllerBase::GetSolution() {
     sln() = Puzzle::FindSolutionBFS(GameBoard());
@@ -339,12 +397,13 @@ void GameControllerBase::SetHint(const std::optional<BoardSolution>& solution, i
 
 void GameControllerBase::SetHintObjArrows(const Block& newBlock, const Block& oldBlock) {
     const engine::Vector3 from = GetBlockPosition(oldBlock);
-    BlockMovement* hinted = nullptr;
+    engine::SceneObject* hintedObject = nullptr;
     for (const auto& ref : gameObjs())
         if (engine::SceneObject* o = ref.Get(); o && engine::Vector3::Distance(o->Position(), from) < kPositionTolerance) {
-            hinted = o->GetComponent<BlockMovement>();
+            hintedObject = o;
             break;
         }
+    BlockMovement* hinted = hintedObject ? hintedObject->GetComponent<BlockMovement>() : nullptr;
     if (!hinted) return;
     for (const auto& ref : gameObjs())
         if (engine::SceneObject* o = ref.Get())
@@ -359,6 +418,45 @@ void GameControllerBase::SetHintObjArrows(const Block& newBlock, const Block& ol
     if (GameBoard().IsCleared(GameBoard().Blocks()[0].Column()) && newBlock.BlockType() == player)
         at = {GetExitPosition().x, at.y, 0};
     ghost->SetPosition(at);
+
+    engine::SceneObject* arrow = HintArrow.Get();
+    if (!arrow) return;
+    DetachHintArrow();
+    engine::StopTween(*arrow, "nudge");
+    arrow->SetPosition(hinted->GetBodyCenterPos());
+    const engine::Vector3 to = GetBlockPosition(newBlock);
+    const char* direction;
+    if (horizontal) {
+        const bool right = to.x > from.x;
+        arrow->SetLocalEulerAngles(right ? engine::Vector3{0, 0, 0} : engine::Vector3{0, 0, 180});
+        direction = right ? "right" : "left";
+    } else {
+        const bool up = to.y > from.y;
+        arrow->SetLocalEulerAngles(up ? engine::Vector3{0, 0, 90} : engine::Vector3{0, 180, 270});
+        direction = up ? "up" : "down";
+    }
+    for (const char* d : {"right", "left", "up", "down"})
+        if (engine::SceneObject* look = arrow->FindChild(d)) look->SetActive(std::string_view(d) == direction);
+    arrow->SetLocalScale({1, 1, 1});
+    arrow->SetParent(hintedObject, true);
+    // A small push in the direction of the move, again and again, so the eye follows it.
+    const engine::Vector3 rest = arrow->LocalPosition();
+    const engine::Vector3 push = (to - from) * (0.12f / std::max(engine::Vector3::Distance(to, from), 1e-3f));
+    engine::ValueTo(
+        *arrow, 0, 1, 0.45f, [arrow, rest, push](float t) { arrow->SetLocalPosition(rest + push * t); },
+        {.name = "nudge", .easing = EasingUtil::SineInOut, .loop = engine::TweenLoop::PingPong});
+}
+
+void GameControllerBase::DetachHintArrow() {
+    engine::SceneObject* arrow = HintArrow.Get();
+    if (arrow && arrow->Parent() != &Object()) arrow->SetParent(&Object(), true);
+}
+
+void GameControllerBase::HideArrow() {
+    if (engine::SceneObject* arrow = HintArrow.Get()) {
+        engine::StopTween(*arrow, "nudge");
+        arrow->SetPosition(kArrowParked);
+    }
 }
 
 // ---- services ----
@@ -387,6 +485,17 @@ void GameControllerBase::OnGameEvent_NoParam(GameEventType e) {
         case GameEventType::ApplicationResume:
             if (!IsCleared()) OpenPausePanel();
             break;
+        case GameEventType::HideHint:
+            hintBlock().HideAll();
+            DetachHintArrow();
+            HideArrow();
+            break;
+        case GameEventType::ShowHintButtonGuide:
+            if (engine::SceneObject* guide = hintButtonGuide.Get()) guide->SetActive(true);
+            break;
+        case GameEventType::HideHintButtonGuide:
+            if (engine::SceneObject* guide = hintButtonGuide.Get()) guide->SetActive(false);
+            break;
         default:
             break;
     }
@@ -395,4 +504,6 @@ void GameControllerBase::OnGameEvent_NoParam(GameEventType e) {
 void GameControllerBase::OnGameEvent(GameEventType e, const EventParam& param) {
     if (e == GameEventType::MoveReward)
         if (const int* n = param.TryGet<int>()) TotalMove(TotalMove() - *n);
+    if (e == GameEventType::ShowHint)
+        if (const BoardSolution* shown = param.TryGet<BoardSolution>()) SetHint(*shown, 1);
 }

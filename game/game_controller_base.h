@@ -22,6 +22,9 @@ class Label;
 class Localization;
 }  // namespace engine
 class GameBlockPool;
+class HintButton;
+class HintChecker;
+class PopupControl;
 
 // The current game is process-wide in the sense of one per world: the board being played,
 // the block objects by index, the undo stack and the hint state, reached through the
@@ -93,6 +96,12 @@ public:
     engine::Ref<engine::SceneObject> transObj;
     engine::Ref<engine::Label> lblDragFactor;
     engine::Ref<engine::Button> btnDragFactorDown, btnDragFactorUp;
+    // Hints: the button, the automatic hint, the arrow on the block to move, the pointer to
+    // the button, and what shows while a solution is searched. Each may be absent.
+    engine::Ref<HintButton> hintButton;
+    engine::Ref<HintChecker> hintChecker;
+    engine::Ref<engine::SceneObject> HintArrow, hintButtonGuide, Solvingobj;
+    PopupControl* popupControl = nullptr;  // popups; none are opened without
 
     int TotalMove() const { return totalMove; }
     void TotalMove(int value);
@@ -146,13 +155,25 @@ public:
     void HideTransObj();
 
     // ---- hints ----
-    virtual void UseHint() {}
+    // Starts hint mode (through the hint button once there is one).
+    void UseHint();
+    // The hint button's actions: start hint mode (the solve popup, then the search two
+    // frames later) and pause it.
+    void OnUseHint();
+    void OnPauseHint();
+    // Pauses hint mode (through the hint button once there is one).
+    void PauseHintMode();
     void GetSolution();
     void SetHint();
     void SetHint(const std::optional<BoardSolution>& solution, int k);
     void SetHintObjArrows(const Block& newBlock, const Block& oldBlock);
     void UpdateHintMove() { ++hintMove; }
-    void DetachHintArrow() {}
+    // Gives the arrow back to the controller (it rides on the hinted block meanwhile).
+    void DetachHintArrow();
+    // Moves the arrow off screen.
+    void HideArrow();
+    // Where a hidden arrow waits.
+    static constexpr engine::Vector3 kArrowParked{500, 500, 1};
 
     void PlaySound(const std::string& soundID) const;
     void PlayHaptic(Haptic kind) const;
@@ -170,4 +191,6 @@ protected:
     virtual void OnLevelCleared() {}
     virtual void OnTryRetry();
     void RefreshDragFactorLabel();
+    // The arrow's object with a picture per direction, under the controller.
+    engine::SceneObject* MakeHintArrow();
 };

@@ -1,0 +1,295 @@
+// Hints: the search spread over frames, the automatic hint's waits and stops, the ghost and arrow, and hint mode to the clear.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "catalogue/table_stage.h"
+#include "engine/world.h"
+#include "game/find_solution_crt.h"
+#include "game/hint_checker.h"
+#include "shell/base/popup_type.h"
+#include "stage_play_fixture.h"
+#include "storage/user_storage.h"
+#include "support/positions.h"
+
+namespace {
+
+using Marlo::EventBusSystem::EventBus;
+
+// ---- the sliced search ----
+
+struct SlicedRun {
+    std::optional<std::optional<BoardSolution>> answer;  // outer: called at all
+    int frames = 0;
+    int calls = 0;
+};
+
+// Runs the task in a bare world at a fixed frame time until it answers (or a frame limit).
+SlicedRun RunSliced(const Board& board, float frameTime, int frameLimit = 100000) {
+    engine::World world;
+    world.Tick(frameTime);
+    SlicedRun run;
+    world.Steps().Start(FindSolutionBFS_CRT(
+        board,
+        [&run](std::optional<BoardSolution> found) {
+            run.answer = std::move(found);
+            ++run.calls;
+        },
+        world.GetClock()));
+    while (!run.answer && run.frames < frameLimit) {
+        world.Tick(frameTime);
+        ++run.frames;
+    }
+    return run;
+}
+
+std::size_t NodesToSolve(const Board& board) {
+    Puzzle::Search search(board);
+    search.Run();
+    return search.Expanded();
+}
+
+TEST(SlicedSearch, SpreadOverFramesFindsTheSameSolutionAsOneCall) {
+    struct Case {
+        float frameTime;
+        int nodesPerFrame;  // SLICE_TIME / frame time
+    };
+    const Board board = BoardFromGrid(RecordPositions()[1].grid);
+    const auto whole = Puzzle::FindSolutionBFS(board);
+    ASSERT_TRUE(whole);
+    const std::size_t nodes = NodesToSolve(board);
+    ASSERT_GT(nodes, 1000u) << "the position should take many slices";
+    for (const Case c : {Case{1.0f / 60, 18}, Case{1.0f / 30, 9}}) {
+        SCOPED_TRACE(c.nodesPerFrame);
+        const SlicedRun run = RunSliced(board, c.frameTime);
+        ASSERT_TRUE(run.answer);
+        EXPECT_EQ(run.calls, 1);
+        const auto& sliced = *run.answer;
+        ASSERT_TRUE(sliced);
+        ASSERT_EQ(sliced->MoveCount, whole->MoveCount);
+        const std::vector<Board> a = sliced->Sequence(), b = whole->Sequence();
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t k = 0; k < a.size(); ++k) EXPECT_TRUE(a[k].SamePosition(b[k])) << "position " << k;
+        // One slice a frame, of about SLICE_TIME / frame time nodes (the first before any tick).
+        const double expected = static_cast<double>(nodes) / c.nodesPerFrame;
+        EXPECT_GT(run.frames, expected * 0.9 - 2);
+        EXPECT_LT(run.frames, expected * 1.1 + 2);
+    }
+}
+
+TEST(SlicedSearch, AHopelessPositionAnswersNoneAndAStoppedTaskNeverAnswers) {
+    const Board hopeless({Block(BlockOrientation::Horizontal, player, 2, 0, 2),
+                          Block(BlockOrientation::Horizontal, obstacle, 2, 3, 2),
+                          Block(BlockOrientation::Vertical, obstacle, 0, 5, 3)});
+    const SlicedRun run = RunSliced(hopeless, 1.0f / 60);
+    ASSERT_TRUE(run.answer);
+    EXPECT_FALSE(*run.answer);
+
+    engine::World world;
+    world.Tick();
+    bool called = false;
+    engine::StepHandle task = world.Steps().Start(FindSolutionBFS_CRT(
+        BoardFromGrid(RecordPositions()[0].grid), [&](std::optional<BoardSolution>) { called = true; }, world.GetClock()));
+    world.Tick();
+    ASSERT_TRUE(task.IsRunning());
+    task.Stop();
+    world.Run(5);
+    EXPECT_FALSE(called);
+}
+
+TEST(SlicedSearch, APlayerAlreadyOutAnswersInTheStartingFrame) {
+    engine::World world;
+    world.Tick();
+    std::optional<BoardSolution> answer;
+    world.Steps().Start(FindSolutionBFS_CRT(Board({Block(BlockOrientation::Horizontal, player, 2, 5, 2)}),
+                                            [&](std::optional<BoardSolution> found) { answer = std::move(found); },
+                                            world.GetClock()));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->MoveCount, 0);
+}
+
+// ---- the automatic hint's table ----
+
+TEST(HintTiming, WaitAndCountFollowThePackAndStage) {
+    struct Case {
+        int pack, stage;
+        float base;
+        int count;
+    };
+    for (const Case c : {Case{1, 5, 5, 3}, Case{beginner, 1, 3, 3}, Case{beginner, 12, 3, 3}, Case{beginner, 13, 3, 5},
+                         Case{beginner, 25, 3, 5}, Case{beginner, 26, 4, 4}, Case{beginner, 50, 4, 4},
+                         Case{beginner, 51, 5, 3}, Case{101, 1, 5, 3}}) {
+        SCOPED_TRACE(std::to_string(c.pack) + "/" + std::to_string(c.stage));
+        EXPECT_EQ(HintChecker::BaseHintTime(c.pack, c.stage), c.base);
+        EXPECT_EQ(HintChecker::RemainCountFor(c.pack, c.stage), c.count);
+    }
+}
+
+// ---- the automatic hint in play (beginner stage 5) ----
+
+class AutomaticHint : public StagePlayTest {
+protected:
+    engine::SceneObject& Ghost2() { return *GCB::hintBlock().hintObj_2.Get(); }
+    engine::SceneObject& Ghost3() { return *GCB::hintBlock().hintObj_3.Get(); }
+    bool GhostShown() { return Ghost2().ActiveSelf() || Ghost3().ActiveSelf(); }
+    engine::SceneObject& Arrow() { return *Controller().HintArrow.Get(); }
+    HintChecker& Checker() { return *Controller().hintChecker.Get(); }
+    // A touch on the empty background: a touch-up that moves nothing.
+    void TouchBackground() {
+        world_->GetGestures().PointerDown({-500, -940});
+        world_->Tick();
+        world_->GetGestures().PointerUp({-500, -940});
+        world_->Tick();
+    }
+    void Restart(int stageNumber) {
+        play_->Play(beginner, stageNumber);
+        world_->Tick();
+    }
+};
+
+TEST_F(AutomaticHint, ShowsTheFirstMoveThreeSecondsAfterTheLastTouchUp) {
+    TouchBackground();
+    world_->Run(2.8f);
+    EXPECT_FALSE(GhostShown());
+    world_->Run(0.3f);
+    ASSERT_TRUE(GhostShown());
+    EXPECT_EQ(Checker().hintRemainCount, 2);
+
+    // The ghost stands where the solution's first move puts the moved block; the arrow sits
+    // on that block and points that way.
+    const auto solution = Puzzle::FindSolutionBFS(GCB::GameBoard());
+    ASSERT_TRUE(solution);
+    const Board next = solution->Sequence()[1];
+    const int moved = next.HighlightIndex();
+    const Block to = next.Blocks()[static_cast<std::size_t>(moved)];
+    engine::SceneObject& ghost = to.Length() == 2 ? Ghost2() : Ghost3();
+    EXPECT_LT(engine::Vector3::Distance(ghost.Position(), GCB::GetBlockPosition(to)), 1e-3f);
+    EXPECT_EQ(Arrow().Parent(), &ObjectOf(moved));
+    EXPECT_LT(engine::Vector3::Distance(Arrow().Position(), MovementOf(moved).GetBodyCenterPos()), 0.2f);
+    const Block from = BlockOf(moved);
+    const char* direction = to.Orientation() == BlockOrientation::Horizontal ? (to.Column() > from.Column() ? "right" : "left")
+                                                                               : (to.Row() < from.Row() ? "up" : "down");
+    EXPECT_TRUE(Arrow().FindChild(direction)->ActiveSelf()) << direction;
+    EXPECT_TRUE(MovementOf(moved).isthiscurrHintObj);
+
+    // A touch hides it and starts the wait again.
+    TouchBackground();
+    EXPECT_FALSE(GhostShown());
+    EXPECT_EQ(Arrow().Parent(), &Controller().Object());
+    world_->Run(2.8f);
+    EXPECT_FALSE(GhostShown());
+    world_->Run(0.3f);
+    EXPECT_TRUE(GhostShown());
+}
+
+TEST_F(AutomaticHint, AfterTheLastHintOfTheAttemptThePointerToTheButtonShows) {
+    int guides = 0;
+    struct Counter {
+        int* n;
+        void On(GameEventType e) {
+            if (e == GameEventType::ShowHintButtonGuide) ++*n;
+        }
+    } counter{&guides};
+    EventBus::Subscribe(&counter, &Counter::On);
+    for (int shown = 0; shown < 3; ++shown) {
+        TouchBackground();
+        world_->Run(3.1f);
+        EXPECT_TRUE(GhostShown()) << shown;
+    }
+    EXPECT_EQ(guides, 0);
+    TouchBackground();
+    world_->Run(3.1f);
+    EXPECT_FALSE(GhostShown());
+    EXPECT_EQ(guides, 1);
+    EventBus::Unsubscribe(&counter, &Counter::On);
+
+    // A retry is a new attempt with its hints back.
+    Restart(5);
+    world_->Run(3.1f);
+    EXPECT_TRUE(GhostShown());
+}
+
+TEST_F(AutomaticHint, NeverShowsWhenSwitchedOffOrOnATutorialStage) {
+    UserStorage::AutomaticHint(false);
+    Restart(5);
+    world_->Run(20);
+    EXPECT_FALSE(GhostShown());
+    EXPECT_FALSE(Checker().on);
+
+    UserStorage::AutomaticHint(true);
+    Restart(2);
+    world_->Run(20);
+    EXPECT_FALSE(GhostShown());
+}
+
+TEST_F(AutomaticHint, StopsWhileAPausingPopupIsOpenAndResumesWhenItCloses) {
+    struct Case {
+        PopupType popup;
+        bool stops;
+    };
+    for (const Case c : {Case{PopupType::pause, true}, Case{PopupType::hint, true}, Case{PopupType::playerSelect, true},
+                         Case{PopupType::shop, false}}) {
+        SCOPED_TRACE(std::string(EnumName(c.popup)));
+        Restart(5);
+        world_->Run(1);
+        EventBus::Dispatch(GameEventType::OpenPanel, c.popup);
+        world_->Run(5);
+        EXPECT_EQ(GhostShown(), !c.stops);
+        EventBus::Dispatch(GameEventType::ClosePanel, c.popup);
+        world_->Run(3.1f);
+        EXPECT_TRUE(GhostShown());
+    }
+}
+
+TEST_F(AutomaticHint, WithTheExitPathClearTheGhostWaitsAtTheExit) {
+    OpenThePath();
+    TouchBackground();
+    world_->Run(3.1f);
+    ASSERT_TRUE(Ghost2().ActiveSelf());
+    EXPECT_NEAR(Ghost2().Position().x, GCB::GetExitPosition().x, 1e-3f);
+    EXPECT_NEAR(Ghost2().Position().y, GCB::GetBlockPosition(BlockOf(0)).y, 1e-3f);
+}
+
+// ---- hint mode ----
+
+TEST_F(AutomaticHint, HintModeWalksThroughTheSolutionToAClearThatCannotBePerfect) {
+    Controller().UseHint();
+    EXPECT_FALSE(GCB::HintMode());  // the search waits two frames
+    EXPECT_FALSE(Checker().on);
+    world_->Tick();
+    world_->Tick();
+    ASSERT_TRUE(GCB::HintMode());
+    ASSERT_TRUE(GCB::sln());
+    const int minimum = GCB::sln()->MoveCount;
+    for (int step = 0; step < minimum && !Controller().levelClear; ++step) {
+        const auto hinted = std::find_if(GCB::gameObjs().begin(), GCB::gameObjs().end(), [](const auto& ref) {
+            return ref->template GetComponent<BlockMovement>()->isthiscurrHintObj;
+        });
+        ASSERT_NE(hinted, GCB::gameObjs().end()) << step;
+        Tap(static_cast<int>(hinted - GCB::gameObjs().begin()));
+    }
+    world_->Run(1);
+    EXPECT_TRUE(Controller().levelClear);
+    EXPECT_EQ(Controller().TotalMove(), minimum);
+    EXPECT_EQ(Controller().clearResult, GameClearResult::wonderful);
+    EXPECT_FALSE(GhostShown());
+    EXPECT_EQ(Arrow().Parent(), &Controller().Object());
+}
+
+TEST_F(AutomaticHint, AnUndoPausesHintMode) {
+    Controller().UseHint();
+    world_->Run(0.1f);
+    ASSERT_TRUE(GCB::HintMode());
+    const auto hinted = std::find_if(GCB::gameObjs().begin(), GCB::gameObjs().end(), [](const auto& ref) {
+        return ref->template GetComponent<BlockMovement>()->isthiscurrHintObj;
+    });
+    Tap(static_cast<int>(hinted - GCB::gameObjs().begin()));
+    ASSERT_EQ(Controller().TotalMove(), 1);
+    Controller().Undo();
+    world_->Run(1);
+    EXPECT_FALSE(GCB::HintMode());
+    EXPECT_EQ(Controller().TotalMove(), 0);
+    EXPECT_FALSE(GhostShown());
+}
+
+}  // namespace
