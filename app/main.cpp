@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -12,7 +13,7 @@
 #include "app/options.h"
 #include "app/play_probe.h"
 #include "app/script.h"
-#include "app/start_screen.h"
+#include "app/scene_probe.h"
 #include "app/window_loop.h"
 #include "engine/application.h"
 #include "engine/audio.h"
@@ -24,8 +25,10 @@
 #include "engine/world.h"
 #include "engine/widgets/widget.h"
 #include "game/stage_play.h"
+#include "shell/base/popup_control.h"
+#include "shell/base/scene_changer.h"
+#include "shell/game_manager.h"
 #include "storage/encrypted_prefs.h"
-#include "time/daily_puzzle_checker.h"
 #include "time/ntp_date_time.h"
 
 namespace {
@@ -97,13 +100,17 @@ int main(int argc, char** argv) {
         }
         probe = std::make_unique<PlayProbe>(*store, nullptr);
     } else {
-        // The start screen stands where the title will: saved values through their tags,
-        // and the daily schedule running on the trusted time (device time until then).
-        EncryptedPrefs::SetStore(store.get());
-        BuildStartScreen(world, texts);
-        DailyPuzzleChecker::instance().Init();
-        DailyPuzzleChecker::instance().TurnOn();
-        probe = std::make_unique<PlayProbe>(*store, nullptr, "Start");
+        // The lobby: the game manager's start-up, then the title behind the transition. The
+        // title runs the daily schedule on the trusted time (device time until an answer).
+        try {
+            GameManager& manager = GameManager::Build(world, {store.get(), audio.get(), &texts, &application});
+            manager.Start();
+            auto prefs = std::make_shared<PlayProbe>(*store, nullptr);
+            probe = std::make_unique<ScenePopupProbe>(*manager.sceneChanger, *manager.popupControl,
+                                                      [prefs](const std::string& key) { return prefs->Pref(key); });
+        } catch (const std::exception& e) {
+            return std::fprintf(stderr, "makijam: %s\n", e.what()), 2;
+        }
     }
 
     if (options.headless) {

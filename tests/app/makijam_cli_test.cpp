@@ -44,8 +44,8 @@ protected:
 
 TEST_F(MakijamCli, ExitsZeroWhenEveryExpectationHoldsAndWritesTheShot) {
     const fs::path shot = dir_ / "start.png";
-    const Outcome run = Run("wait 0.5\nexpect-scene Start\nexpect-popup none\nexpect-text Tap to start\n"
-                            "tap-object btnStart\nframes 10\nshot " + shot.string() + "\n");
+    const Outcome run = Run("wait 1\nexpect-scene title\nexpect-popup none\nexpect-text Play\n"
+                            "tap-object btnStartPlay\nframes 10\nshot " + shot.string() + "\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_TRUE(fs::exists(shot));
     EXPECT_GT(fs::file_size(shot), 1000u);
@@ -54,7 +54,7 @@ TEST_F(MakijamCli, ExitsZeroWhenEveryExpectationHoldsAndWritesTheShot) {
 // A time server that never answers leaves the run on device time and lets it end cleanly,
 // with the request, the failure and the next attempt in the log.
 TEST_F(MakijamCli, AnUnansweredTimeServerLeavesTheRunOnDeviceTime) {
-    const Outcome run = Run("wait 7\nexpect-scene Start\n", "--ntp 127.0.0.1:9 --date 2026-12-23T09:00:00Z");
+    const Outcome run = Run("wait 7\nexpect-scene title\n", "--ntp 127.0.0.1:9 --date 2026-12-23T09:00:00Z");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("NTP request started."), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("Date is synchronized"), std::string::npos) << run.err;
@@ -76,9 +76,9 @@ TEST_F(MakijamCli, WithoutNetworkTheDailySetsOpenOnDeviceTime) {
 
 TEST_F(MakijamCli, NamesTheFailedLineAndWhatWasSeen) {
     const std::pair<const char*, const char*> cases[] = {
-        {"wait 0.1\nexpect-scene Title\n", "line 2: expected scene Title, but the scene is Start"},
+        {"wait 1\nexpect-scene Title\n", "line 2: expected scene Title, but the scene is title"},
         {"expect-text Game over\n", "line 1: no active label shows \"Game over\""},
-        {"expect-popup pause\n", "line 1: expected popup pause on top, but it is none"},
+        {"expect-popup pause\n", "line 1: expected popup pause on top, but it is transition"},
         {"expect-pref Coin 10\n", "line 1: expected Coin = 10, but it is not set"},
     };
     for (const auto& [script, message] : cases) {

@@ -1,0 +1,28 @@
+// The menu screens' shared pieces.
+#include "shell/menu_parts.h"
+
+#include "engine/widgets/widget.h"
+#include "shell/base/style.h"
+
+namespace menu {
+
+engine::SceneObject& ScreenRoot(engine::SceneObject& screen) {
+    engine::SceneObject& root = *screen.CreateChild("uiRoot");
+    root.AddComponent<engine::Panel>().depth = 0;
+    Picture(root, "imgBackground", UiStyle::kBackgroundPicture, 0, 0, UiStyle::kScreenWidth, UiStyle::kScreenHeight, -10);
+    return root;
+}
+
+engine::Sprite& Picture(engine::SceneObject& parent, const std::string& name, const std::string& picture, float x, float y,
+                        float width, float height, int depth) {
+    engine::SceneObject& object = *parent.CreateChild(name);
+    object.SetLocalPosition({x, y, 0});
+    auto& sprite = object.AddComponent<engine::Sprite>();
+    sprite.picture = picture;
+    sprite.width = width;
+    sprite.height = height;
+    sprite.depth = depth;
+    return sprite;
+}
+
+}  // namespace menu
