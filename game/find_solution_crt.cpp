@@ -10,7 +10,8 @@ engine::Routine FindSolutionBFS_CRT(Board initial, std::function<void(std::optio
                                     const engine::Clock& clock) {
     std::unique_ptr<Puzzle::Search> search;
     try {
-        search = std::make_unique<Puzzle::Search>(initial);
+        // Boards share their block array with their copies: search a copy of its own.
+        search = std::make_unique<Puzzle::Search>(Board(std::vector<Block>(initial.Blocks())));
     } catch (const std::invalid_argument&) {
         if (onSolve) onSolve(std::nullopt);
         co_return;

@@ -16,7 +16,9 @@
 #include "engine/widgets/widget.h"
 #include "engine/world.h"
 #include "game/game_ui.h"
+#include "game/hint_button.h"
 #include "game/hint_checker.h"
+#include "game/panel_pause.h"
 #include "shell/base/easing_util.h"
 #include "shell/base/popup_control.h"
 #include "storage/user_storage.h"
@@ -63,8 +65,9 @@ void GameController::Init() {
     BuildInterface();
     if (!hintChecker) hintChecker = &Object().AddComponent<HintChecker>();
     GameControllerBase::Init();
-    // Without popups there is no pause to open: the button would lead nowhere.
-    if (engine::Button* b = btnPause.Get()) b->SetEnabled(popupControl != nullptr);
+    // Without a pause popup the button would lead nowhere.
+    if (engine::Button* b = btnPause.Get())
+        b->SetEnabled(popupControl && popupControl->popups[static_cast<int>(PopupType::pause)]);
     onPlayerExit = [this] { PlayExitCelebration(); };
 }
 
@@ -138,8 +141,17 @@ void GameController::BuildInterface() {
     lblBestMoves = &AddLabel(ui, "lblBestMoves", {210, 538, 0}, "-", 64, true);
 
     AddLabel(ui, "lblGoal", {0, -600, 0}, Text("MJ_GAME_GOAL"), 44, false);
-    btnUndo = &AddButton(ui, "btnUndo", {-230, -770, 0}, 380, 150, Text("MJ_GAME_UNDO"));
-    btnRetry = &AddButton(ui, "btnRetry", {230, -770, 0}, 380, 150, Text("MJ_GAME_RETRY"));
+    btnUndo = &AddButton(ui, "btnUndo", {-340, -770, 0}, 300, 150, Text("MJ_GAME_UNDO"));
+    hintButton = &HintButton::Build(ui, {0, -770, 0}, 320, 150, [this](const std::string& key) { return Text(key); });
+    btnRetry = &AddButton(ui, "btnRetry", {340, -770, 0}, 300, 150, Text("MJ_GAME_RETRY"));
+    // After the automatic hints of an attempt: a nudge towards the hint button.
+    engine::SceneObject& guide = *ui.CreateChild("hintButtonGuide");
+    guide.SetLocalPosition({0, -640, 0});
+    AddCard(guide, "imgBubble", {0, 0, 0}, 560, 84, kCardColor, 6);
+    AddLabel(guide, "lblGuide", {0, 2, 0}, Text("MJ_GAME_HINT_GUIDE"), 36, false, kTextDark, 7);
+    AddPicture(guide, "imgArrow", {0, -62, 0}, "art/game/hint/arrow_down.svg", 56, 56, 7);
+    guide.SetActive(false);
+    hintButtonGuide = &guide;
 
     engine::SceneObject& tuning = *ui.CreateChild("DragFactor");
     btnDragFactorDown = &AddButton(tuning, "btnDragFactorDown", {-430, -900, 0}, 100, 90, "-", 40);
@@ -229,6 +241,8 @@ void GameController::SetUI() {
     if (engine::Label* l = lblStage.Get())
         l->text = fmt::format(fmt::runtime(Text("MJ_GAME_STAGE")), catalogue->GetStageNumber(pack, curStageID));
     UpdateStageButtons();
+    // The very first stage teaches hint mode: it starts by itself and costs nothing.
+    if (IsFirstStageInFirstLevel()) UseHint();
 }
 
 void GameController::SetBestMovesUI() {
@@ -373,7 +387,9 @@ void GameController::OnClickNextStage() {
 }
 
 void GameController::OpenPausePanel() {
-    if (popupControl) popupControl->Open(PopupType::pause);
+    if (!popupControl) return;
+    if (auto* pause = dynamic_cast<PanelPauseBase*>(popupControl->Open(PopupType::pause)))
+        pause->Set([this] { OnClickStagesOfPopup(); }, [this] { OnClickReplayOfPopup(); });
 }
 
 // ---- the exit ----

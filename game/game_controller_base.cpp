@@ -15,6 +15,7 @@
 #include "catalogue/global_data.h"
 #include "game/block_movement.h"
 #include "game/game_block_pool.h"
+#include "game/hint_button.h"
 #include "game/hint_checker.h"
 #include "engine/widgets/sprite.h"
 #include "shell/base/popup_control.h"
@@ -158,6 +159,11 @@ void GameControllerBase::Init() {
     }
     if (!HintArrow) HintArrow = MakeHintArrow();
     HideArrow();
+    if (HintButton* button = hintButton.Get()) {
+        button->popupControl = popupControl;
+        button->Init([this] { OnUseHint(); }, [this] { OnPauseHint(); });
+    }
+    if (engine::SceneObject* guide = hintButtonGuide.Get()) guide->SetActive(false);
     if (engine::Button* b = btnUndo.Get())
         b->onClick = [this] {
             EventBus::Dispatch(GameEventType::ClickIngameButton, std::string("UnDo"));
@@ -187,6 +193,7 @@ void GameControllerBase::SetTheme() { UserStorage::CurStageType(UserStorage::Cur
 void GameControllerBase::SetUI() {
     SetBestMovesUI();
     SetResultUI();
+    if (HintButton* button = hintButton.Get()) button->Set();
 }
 
 void GameControllerBase::UpdateClearRecord() { clearResult = CalcClearResult(); }
@@ -339,15 +346,23 @@ engine::SceneObject* GameControllerBase::MakeHintArrow() {
     return &arrow;
 }
 
-void GameControllerBase::UseHint() { OnUseHint(); }
+void GameControllerBase::UseHint() {
+    if (HintButton* button = hintButton.Get()) button->UseHint();
+    else OnUseHint();
+}
 
-void GameControllerBase::PauseHintMode() { OnPauseHint(); }
+void GameControllerBase::PauseHintMode() {
+    if (HintButton* button = hintButton.Get()) button->SetPause();
+    else OnPauseHint();
+}
 
 void GameControllerBase::OnUseHint() {
-    if (popupControl) popupControl->Open(PopupType::solve);
+    // The solve popup swallows input itself; the overlay stands in for it without one.
+    const bool popup = popupControl && popupControl->popups[static_cast<int>(PopupType::solve)] &&
+                       popupControl->Open(PopupType::solve);
     useHint = true;
     if (engine::SceneObject* o = Solvingobj.Get()) o->SetActive(true);
-    ShowTransObj();
+    if (!popup) ShowTransObj();
     hintMove = 1;
     // The search blocks its frame: two frames first, so the solve popup is on screen by then.
     GetWorld()->Steps().AfterFrames(
@@ -355,7 +370,7 @@ void GameControllerBase::OnUseHint() {
         [this] {
             GetSolution();
             if (engine::SceneObject* o = Solvingobj.Get()) o->SetActive(false);
-            HideTransObj();
+            if (!levelClear) HideTransObj();
             SetHint();
             HintMode() = true;
             if (popupControl) popupControl->Close(PopupType::solve, false);
@@ -483,7 +498,7 @@ void GameControllerBase::OnGameEvent_NoParam(GameEventType e) {
             SetNewLevel();
             break;
         case GameEventType::ApplicationResume:
-            if (!IsCleared()) OpenPausePanel();
+            if ((!popupControl || popupControl->openPopups.empty()) && !IsCleared()) OpenPausePanel();
             break;
         case GameEventType::HideHint:
             hintBlock().HideAll();

@@ -10,6 +10,9 @@
 #include "game/game_block_pool.h"
 #include "game/game_controller.h"
 #include "game/scene_game.h"
+#include "game/stage_popups.h"
+#include "shell/base/popup_control.h"
+#include "shell/base/style.h"
 #include "game/touch_checker.h"
 #include "storage/encrypted_prefs.h"
 #include "storage/user_storage.h"
@@ -55,6 +58,9 @@ StagePlay::StagePlay(engine::World& world, Services services) : world_(world) {
     pool->Init(GlobalData::BlockTheme());
     modeControl->Init();
 
+    if (services.texts) UiStyle::SetTexts(services.texts);
+    popups = &manager.AddComponent<PopupControl>();
+
     engine::SceneObject& sceneObject = *world.CreateObject("SceneGame");
     scene = &sceneObject.AddComponent<SceneGame>();
     engine::SceneObject& controllerObject = *sceneObject.CreateChild("GameController");
@@ -65,6 +71,13 @@ StagePlay::StagePlay(engine::World& world, Services services) : world_(world) {
     controller->blockPool = pool;
     controller->audio = services.audio;
     controller->localization = services.texts;
+    controller->popupControl = popups;
+    scene->popupControl = popups;
+    // Popups after the screen, so they draw over it, and ready before the controller asks.
+    engine::SceneObject& popupRoot = *world.CreateObject("Popups");
+    AddStagePlayPopups(popupRoot, *popups);
+    popups->block = &UiStyle::MakeBlocker(popupRoot);
+    popups->Init();
     TouchChecker::instance();
     scene->Init();
     scene->Hide();

@@ -15,6 +15,7 @@ class World;
 class GameBlockPool;
 class GameController;
 class GameModeControl;
+class PopupControl;
 class SceneGame;
 
 // Until the game manager takes this over, the front end, the end-to-end tests and the
@@ -47,6 +48,7 @@ public:
     GameModeControl* modeControl = nullptr;
     SceneGame* scene = nullptr;
     GameController* controller = nullptr;
+    PopupControl* popups = nullptr;  // pause, hint and the solve wait
 
 private:
     engine::World& world_;

@@ -6,7 +6,11 @@
 #include "catalogue/table_stage.h"
 #include "engine/world.h"
 #include "game/find_solution_crt.h"
+#include "game/hint_button.h"
 #include "game/hint_checker.h"
+#include "game/panel_hint.h"
+#include "game/panel_pause.h"
+#include "shell/base/popup_control.h"
 #include "shell/base/popup_type.h"
 #include "stage_play_fixture.h"
 #include "storage/user_storage.h"
@@ -260,6 +264,7 @@ TEST_F(AutomaticHint, HintModeWalksThroughTheSolutionToAClearThatCannotBePerfect
     world_->Tick();
     ASSERT_TRUE(GCB::HintMode());
     ASSERT_TRUE(GCB::sln());
+    world_->Tick();  // touches reach the blocks from the frame after the solve popup closed
     const int minimum = GCB::sln()->MoveCount;
     for (int step = 0; step < minimum && !Controller().levelClear; ++step) {
         const auto hinted = std::find_if(GCB::gameObjs().begin(), GCB::gameObjs().end(), [](const auto& ref) {
@@ -290,6 +295,156 @@ TEST_F(AutomaticHint, AnUndoPausesHintMode) {
     EXPECT_FALSE(GCB::HintMode());
     EXPECT_EQ(Controller().TotalMove(), 0);
     EXPECT_FALSE(GhostShown());
+}
+
+// ---- the hint button and its popup ----
+
+class HintButtonTest : public AutomaticHint {
+protected:
+    HintButton& Button() { return *Controller().hintButton.Get(); }
+    PopupControl& Popups() { return *play_->popups; }
+    PanelHint& Hint() { return *dynamic_cast<PanelHint*>(Popups().popups[static_cast<int>(PopupType::hint)].Get()); }
+    void Press(engine::Button& b) {
+        ASSERT_TRUE(b.Object().ActiveInHierarchy()) << b.Object().Name();
+        b.onClick();
+        world_->Tick();
+    }
+    void Press(const engine::Ref<engine::Button>& b) { Press(*b.Get()); }
+    void PressState(HintButton::State s) { Press(Button().states[static_cast<std::size_t>(s)]); }
+};
+
+TEST_F(HintButtonTest, AStoredHintBuysHintModeForTheAttemptAndPauseAndResumeSpendNothing) {
+    UserStorage::Hint(2);
+    EXPECT_EQ(Button().lblHintNum->text, "2");
+    PressState(HintButton::State::Normal);
+    ASSERT_TRUE(Popups().IsOpen(PopupType::hint));
+    EXPECT_TRUE(Hint().modeNormal->ActiveSelf());
+    EXPECT_FALSE(Hint().modeNoHint->ActiveSelf());
+    Press(Hint().btnOK);
+    EXPECT_FALSE(Popups().IsOpen(PopupType::hint));
+    EXPECT_EQ(UserStorage::Hint(), 1);
+    EXPECT_EQ(UserStorage::HintUseTimes(), 1);
+    EXPECT_EQ(Button().lblHintNum->text, "1");
+    EXPECT_EQ(Button().CurrentState(), HintButton::State::Using);
+    // The solve popup stands while the search waits its two frames.
+    EXPECT_TRUE(Popups().IsOpen(PopupType::solve));
+    world_->Tick();
+    EXPECT_TRUE(GCB::HintMode());
+    EXPECT_FALSE(Popups().IsOpen(PopupType::solve));
+    EXPECT_TRUE(GhostShown());
+
+    PressState(HintButton::State::Using);
+    EXPECT_EQ(Button().CurrentState(), HintButton::State::Pause);
+    EXPECT_FALSE(GCB::HintMode());
+    EXPECT_FALSE(GhostShown());
+    EXPECT_NEAR(Arrow().Position().x, GCB::kArrowParked.x, 1e-3f);
+
+    // A free move while paused; resuming solves again from there.
+    Drag(IndexAt(5, 3), -3, 0);
+    ASSERT_EQ(Controller().TotalMove(), 1);
+    PressState(HintButton::State::Pause);
+    world_->Run(0.1f);
+    EXPECT_TRUE(GCB::HintMode());
+    EXPECT_EQ(Controller().hintMove, 1);
+    const std::vector<Block>& start = GCB::sln()->Sequence()[0].Blocks();
+    for (std::size_t i = 0; i < start.size(); ++i) EXPECT_TRUE(start[i].Equals(BlockOf(static_cast<int>(i)))) << i;
+    EXPECT_EQ(UserStorage::Hint(), 1);
+
+    // The next attempt starts with the button offering a hint again.
+    Restart(5);
+    EXPECT_EQ(Button().CurrentState(), HintButton::State::Normal);
+    EXPECT_FALSE(GCB::HintMode());
+}
+
+TEST_F(HintButtonTest, ThePopupsLayoutAndCoinButtonFollowTheWallet) {
+    struct Case {
+        int hints, coins;
+        bool normal, canBuy;
+    };
+    for (const Case c : {Case{1, 0, true, false}, Case{0, 49, false, false}, Case{0, 50, false, true}, Case{3, 120, true, true}}) {
+        SCOPED_TRACE(std::to_string(c.hints) + " hints, " + std::to_string(c.coins) + " coins");
+        UserStorage::Hint(c.hints);
+        UserStorage::Coin(c.coins);
+        PressState(HintButton::State::Normal);
+        ASSERT_TRUE(Popups().IsOpen(PopupType::hint));
+        EXPECT_EQ(Hint().modeNormal->ActiveSelf(), c.normal);
+        EXPECT_EQ(Hint().modeNoHint->ActiveSelf(), !c.normal);
+        const std::size_t layout = c.normal ? 0 : 1;
+        EXPECT_EQ(Hint().btnCoinOnList[layout]->Object().ActiveInHierarchy(), c.canBuy);
+        EXPECT_EQ(Hint().btnCoinOffList[layout]->Object().ActiveInHierarchy(), !c.canBuy);
+        // Without an ad service nothing can be watched, so nothing is granted.
+        engine::Button& video = *(c.normal ? Hint().normalRewardButton : Hint().noHintRewardButton).Get();
+        EXPECT_FALSE(video.IsEnabled());
+        Press(video);
+        EXPECT_TRUE(Popups().IsOpen(PopupType::hint));
+        EXPECT_EQ(UserStorage::Hint(), c.hints);
+
+        if (c.canBuy) {
+            Press(Hint().btnCoinOnList[layout]);
+            EXPECT_EQ(UserStorage::Coin(), c.coins - PanelHint::HINT_PRICE);
+            EXPECT_EQ(UserStorage::Hint(), c.hints);  // bought and used at once
+            EXPECT_EQ(Button().CurrentState(), HintButton::State::Using);
+        } else {
+            Press(Hint().btnCancel);
+            EXPECT_EQ(Button().CurrentState(), HintButton::State::Normal);
+        }
+        EXPECT_FALSE(Popups().IsOpen(PopupType::hint));
+        Restart(5);
+    }
+}
+
+TEST_F(HintButtonTest, ThePointerToTheButtonAndTheAttentionAnimation) {
+    for (int shown = 0; shown < 4; ++shown) {
+        TouchBackground();
+        world_->Run(3.1f);
+    }
+    EXPECT_TRUE(Controller().hintButtonGuide->ActiveSelf());
+    TouchBackground();
+    EXPECT_FALSE(Controller().hintButtonGuide->ActiveSelf());
+
+    EXPECT_FALSE(Button().IsAnimating());
+    for (int i = 0; i < 5; ++i) {  // stage 5 takes 4 moves; the fifth is over
+        Drag(IndexAt(5, 3), -1, 0);
+        Drag(IndexAt(5, 2), 1, 0);
+    }
+    EXPECT_TRUE(Button().IsAnimating());
+    Restart(5);
+    EXPECT_FALSE(Button().IsAnimating());
+    EXPECT_EQ(Button().Object().LocalScale().x, 1);
+}
+
+// ---- the pause popup ----
+
+TEST_F(HintButtonTest, PauseShowsAndWritesTheFourSwitchesAndStopsTheAutomaticHint) {
+    UserStorage::Taptic(false);
+    ASSERT_TRUE(Controller().btnPause->IsEnabled());
+    Press(Controller().btnPause);
+    ASSERT_TRUE(Popups().IsOpen(PopupType::pause));
+    auto& pause = *dynamic_cast<PanelPause*>(Popups().popups[static_cast<int>(PopupType::pause)].Get());
+    const std::array<bool, 4> shown{UserStorage::Bgm(), UserStorage::SFX(), false, true};
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(pause.toggles[i]->value, shown[i]) << i;
+    EXPECT_FALSE(pause.btnReplay->IsEnabled());  // no retry confirmation to ask in stage play yet
+
+    world_->Run(5);
+    EXPECT_FALSE(GhostShown());
+    Press(pause.toggles[3]->button);  // automatic hint off
+    Press(pause.toggles[2]->button);  // vibration on
+    EXPECT_FALSE(UserStorage::AutomaticHint());
+    EXPECT_TRUE(UserStorage::Taptic());
+    Press(pause.btnResume);
+    EXPECT_FALSE(Popups().IsOpen(PopupType::pause));
+    world_->Run(10);
+    EXPECT_FALSE(GhostShown());
+
+    // Exit leaves the attempt for the stage list.
+    bool left = false;
+    Controller().onGotoStageList = [&] { left = true; };
+    Drag(IndexAt(5, 3), -3, 0);
+    Press(Controller().btnPause);
+    Press(pause.btnExit);
+    EXPECT_FALSE(Popups().IsOpen(PopupType::pause));
+    EXPECT_TRUE(left);
+    EXPECT_EQ(Controller().TotalMove(), 0);
 }
 
 }  // namespace
