@@ -31,8 +31,7 @@ void StageButton::Set(int stageID) {
     Object().SetName(fmt::format("btnStage_{}", number));
     if (engine::Label* l = lblStage.Get()) {
         l->text = std::to_string(number);
-        l->SetColor(isClear ? UiStyle::kTextDark : UiStyle::kRice);
-        l->Object().SetActive(!isLock);
+        l->SetColor(isLock ? UiStyle::kTextDark.Faded(0.55f) : isClear ? UiStyle::kTextDark : UiStyle::kRice);
     }
     const int starNum = isClear ? table.GetStarNum(pack, id) : 0;
     for (std::size_t i = 0; i < stars.size(); ++i)
@@ -82,7 +81,9 @@ StageButton& StageButton::Build(engine::SceneObject& parent, float size) {
     view.starSlots = &slots;
     view.clearObj = &slots;  // a cleared stage shows its stars on the rice face
 
-    view.lockObj = &menu::Picture(object, "imgLock", "art/game/icons/lock.svg", 0, 0, size * 0.5f, size * 0.5f, 3).Object();
+    // The lock sits where a cleared stage's stars would.
+    view.lockObj =
+        &menu::Picture(object, "imgLock", "art/game/icons/lock.svg", 0, -size * 0.22f, size * 0.32f, size * 0.32f, 3).Object();
     view.rewardMark =
         &menu::Picture(object, "imgReward", "art/game/icons/coin.svg", size * 0.36f, size * 0.36f, size * 0.34f, size * 0.34f, 5)
              .Object();

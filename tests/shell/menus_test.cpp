@@ -1,0 +1,165 @@
+// The game manager's lobby in a fresh world: start-up to the title, the pack list's locks and tabs, and the stage list's rows, placement and taps.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "catalogue/global_data.h"
+#include "catalogue/table_stage.h"
+#include "engine/folders.h"
+#include "engine/key_value_store.h"
+#include "engine/world.h"
+#include "shell/base/popup_control.h"
+#include "shell/base/scene_changer.h"
+#include "shell/game_manager.h"
+#include "shell/scene_select_level.h"
+#include "shell/scene_select_stage.h"
+#include "storage/user_storage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MenusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("makijam-menus-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        engine::SetAssetsFolder(MAKIJAM_ASSETS_DIR);
+        engine::SetDataFolder(dir_);
+        world_ = std::make_unique<engine::World>();
+        manager_ = &GameManager::Build(*world_, {&store_, nullptr, nullptr, nullptr});
+        manager_->Start();
+        world_->Run(1);
+    }
+    void TearDown() override {
+        world_.reset();
+        fs::remove_all(dir_);
+    }
+
+    template <class T>
+    T& Screen(SceneType type) {
+        return *dynamic_cast<T*>(manager_->sceneChanger->scenes[static_cast<int>(type)].Get());
+    }
+    void Go(SceneType type) {
+        manager_->ChangeTo(type);
+        world_->Run(1);
+    }
+    void ClearBeginner(int stages) {
+        for (int id = 1; id <= stages; ++id) TableStage::instance().SetStageClear(beginner, id, 3, 5, GameClearResult::perfect);
+    }
+    engine::SceneObject* Find(const std::string& name) { return world_->FindObject(name); }
+
+    fs::path dir_;
+    engine::MemoryKeyValueStore store_;
+    std::unique_ptr<engine::World> world_;
+    GameManager* manager_ = nullptr;
+};
+
+TEST_F(MenusTest, StartsOnTheTitleWithTheBuildsVersionStored) {
+    EXPECT_EQ(GameManager::instance(), manager_);
+    EXPECT_EQ(manager_->GetCurSceneType(), SceneType::title);
+    EXPECT_EQ(manager_->GetTopPopupType(), PopupType::none);
+    EXPECT_EQ(UserStorage::BundleVersion(), manager_->bundleVersion);
+    EXPECT_EQ(manager_->GetNeededStarCountForLevelOpen(1), 300);
+    // The options button leads nowhere yet.
+    ASSERT_NE(Find("btnOption"), nullptr);
+    EXPECT_FALSE(Find("btnOption")->GetComponent<engine::Button>()->IsEnabled());
+}
+
+TEST_F(MenusTest, ALevelIsLockedWhileTheOpenLevelIsBelowIt) {
+    UserStorage::OpenLevel(2);
+    Go(SceneType::SelectLevel);
+    const auto& buttons = Screen<SceneSelectLevel>(SceneType::SelectLevel).selectButtonsLevel;
+    const bool locked[] = {false, false, false, true, true};
+    for (int level = 0; level < 5; ++level) {
+        EXPECT_EQ(buttons[static_cast<std::size_t>(level)]->IsLocked(), locked[level]) << level;
+        EXPECT_EQ(buttons[static_cast<std::size_t>(level)]->lockObj->ActiveInHierarchy(), locked[level]) << level;
+    }
+    // A locked level tells what opens it and goes nowhere.
+    buttons[3]->OnClickBTN();
+    world_->Run(0.5f);
+    EXPECT_EQ(manager_->GetTopPopupType(), PopupType::notice);
+    EXPECT_EQ(manager_->GetCurSceneType(), SceneType::SelectLevel);
+}
+
+TEST_F(MenusTest, TheListOpensOnTheTabOfTheCurrentPack) {
+    const std::pair<int, int> cases[] = {{beginner, 0}, {ultimate, 0}, {paris, 1}, {christmas, 1}, {hard_001, 2}, {hard_018, 2}};
+    for (const auto& [pack, tab] : cases) {
+        UserStorage::CurStageType(pack);
+        Go(SceneType::SelectLevel);
+        EXPECT_EQ(Screen<SceneSelectLevel>(SceneType::SelectLevel).tabView->CurrentTab(), tab) << pack;
+        Go(SceneType::title);
+    }
+}
+
+TEST_F(MenusTest, ABoughtPackOpensItsStageList) {
+    auto& screen = Screen<SceneSelectLevel>(SceneType::SelectLevel);
+    Go(SceneType::SelectLevel);
+    ModeSelectButtonBase& seoulButton = *screen.selectButtonsTheme[1];
+    ASSERT_EQ(seoulButton.stageType, seoul);
+    EXPECT_TRUE(seoulButton.IsLocked());
+    UserStorage::PurchasedStage({seoul});
+    EXPECT_FALSE(seoulButton.IsLocked());
+    seoulButton.OnClickBTN();
+    world_->Run(1);
+    EXPECT_EQ(manager_->GetCurSceneType(), SceneType::SelectStage);
+    EXPECT_EQ(GlobalData::CurStageType(), seoul);
+    EXPECT_EQ(UserStorage::CurStageType(), seoul);
+}
+
+TEST_F(MenusTest, TheStageListShowsTheNextStageToPlayAndReopensWhereItWasLeft) {
+    ClearBeginner(42);
+    manager_->ChangeToSelectStage(beginner);
+    world_->Run(1);
+    StageScrollView& list = *Screen<SceneSelectStage>(SceneType::SelectStage).scrollView;
+    // Five to a row: stage 43 is in the row that starts with 41, scrolled fully into view.
+    EXPECT_EQ(list.GetDataIdCenterOn(), 41);
+    EXPECT_TRUE(list.IsItemShownPerfectly(41));
+    EXPECT_FALSE(list.IsItemShownPerfectly(1));
+    ASSERT_NE(Find("btnStage_43"), nullptr);
+    EXPECT_TRUE(Find("btnStage_43")->GetComponent<StageButton>()->IsRecentStage());
+    EXPECT_TRUE(Find("btnStage_42")->GetComponent<StageButton>()->isClear);
+    EXPECT_TRUE(Find("btnStage_44")->GetComponent<StageButton>()->isLock);
+    // Only the rows the window needs are made.
+    EXPECT_LE(list.itemList.size(), 10u);
+
+    // Further down by hand, away and back: the list reopens where it was left and then
+    // shifts just enough to bring the next stage's row back in, from below the window's top
+    // this time, so it stays further down than on the first visit.
+    const engine::Vector3 firstVisit = list.GetScrollViewPos();
+    list.MoveDirectly(firstVisit + engine::Vector3{0, 2000, 0});
+    const engine::Vector3 left = list.GetScrollViewPos();
+    ASSERT_FALSE(list.IsItemShownPerfectly(41));
+    Go(SceneType::SelectLevel);
+    manager_->ChangeToSelectStage(beginner);
+    for (int frame = 0; frame < 120 && manager_->GetCurSceneType() != SceneType::SelectStage; ++frame) world_->Tick();
+    EXPECT_FLOAT_EQ(list.GetScrollViewPos().y, left.y);
+    world_->Run(1);
+    EXPECT_TRUE(list.IsItemShownPerfectly(41));
+    EXPECT_LT(list.GetScrollViewPos().y, left.y);
+    EXPECT_GT(list.GetScrollViewPos().y, firstVisit.y);
+    EXPECT_EQ(Find("btnStage_1"), nullptr);
+}
+
+TEST_F(MenusTest, OnlyAnOpenStageEntersTheGame) {
+    manager_->ChangeToSelectStage(beginner);
+    world_->Run(1);
+    Find("btnStage_2")->GetComponent<engine::Button>()->onClick();
+    world_->Run(1);
+    EXPECT_EQ(manager_->GetCurSceneType(), SceneType::SelectStage);
+    Find("btnStage_1")->GetComponent<engine::Button>()->onClick();
+    world_->Run(1);
+    EXPECT_EQ(manager_->GetCurSceneType(), SceneType::Game);
+    EXPECT_EQ(GlobalData::CurStageID(), 1);
+    // The back key leads back to the list while there is no pause popup.
+    manager_->OpenPausePanel();
+    world_->Run(1);
+    EXPECT_EQ(manager_->GetCurSceneType(), SceneType::SelectStage);
+}
+
+}  // namespace
