@@ -331,18 +331,13 @@ void GameControllerBase::HideTransObj() {
 
 engine::SceneObject* GameControllerBase::MakeHintArrow() {
     engine::SceneObject& arrow = *Object().CreateChild("HintArrow");
-    const float c = boxSize / 100.0f;
-    // One picture per direction: the renderer draws pictures upright, so the turn the arrow
-    // is given is kept for the record and the matching picture shows it.
-    for (const char* direction : {"right", "left", "up", "down"}) {
-        engine::SceneObject& look = *arrow.CreateChild(direction);
-        auto& sprite = look.AddComponent<engine::Sprite>();
-        sprite.picture = std::string("art/game/hint/arrow_") + direction + ".svg";
-        sprite.width = sprite.height = 0.9f * c;
-        sprite.view = engine::View::Main;
-        sprite.depth = 6;
-        look.SetActive(false);
-    }
+    // The picture points right; the arrow's turn points it along the move.
+    engine::SceneObject& look = *arrow.CreateChild("imgArrow");
+    auto& sprite = look.AddComponent<engine::Sprite>();
+    sprite.picture = "art/game/hint/arrow_right.svg";
+    sprite.width = sprite.height = 0.9f * boxSize / 100.0f;
+    sprite.view = engine::View::Main;
+    sprite.depth = 6;
     return &arrow;
 }
 
@@ -440,18 +435,10 @@ void GameControllerBase::SetHintObjArrows(const Block& newBlock, const Block& ol
     engine::StopTween(*arrow, "nudge");
     arrow->SetPosition(hinted->GetBodyCenterPos());
     const engine::Vector3 to = GetBlockPosition(newBlock);
-    const char* direction;
-    if (horizontal) {
-        const bool right = to.x > from.x;
-        arrow->SetLocalEulerAngles(right ? engine::Vector3{0, 0, 0} : engine::Vector3{0, 0, 180});
-        direction = right ? "right" : "left";
-    } else {
-        const bool up = to.y > from.y;
-        arrow->SetLocalEulerAngles(up ? engine::Vector3{0, 0, 90} : engine::Vector3{0, 180, 270});
-        direction = up ? "up" : "down";
-    }
-    for (const char* d : {"right", "left", "up", "down"})
-        if (engine::SceneObject* look = arrow->FindChild(d)) look->SetActive(std::string_view(d) == direction);
+    if (horizontal)
+        arrow->SetLocalEulerAngles(to.x > from.x ? engine::Vector3{0, 0, 0} : engine::Vector3{0, 0, 180});
+    else
+        arrow->SetLocalEulerAngles(to.y > from.y ? engine::Vector3{0, 0, 90} : engine::Vector3{0, 180, 270});
     arrow->SetLocalScale({1, 1, 1});
     arrow->SetParent(hintedObject, true);
     // A small push in the direction of the move, again and again, so the eye follows it.

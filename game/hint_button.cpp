@@ -9,6 +9,7 @@
 #include "shell/base/easing_util.h"
 #include "shell/base/event_bus.h"
 #include "shell/base/popup_control.h"
+#include "shell/base/style.h"
 #include "storage/user_storage.h"
 
 namespace {
@@ -138,7 +139,16 @@ HintButton& HintButton::Build(engine::SceneObject& parent, engine::Vector3 at, f
     bulb.picture = "art/game/icons/hint.svg";
     bulb.width = bulb.height = 84;
     bulb.depth = 3;
-    engine::Label& count = game_ui::AddLabel(badge, "lblHintNum", {26, -26, 0}, "0", 34, true, game_ui::kTextDark, 4);
+    // The count on a small dark disc at the bulb's foot, readable over the red pill.
+    engine::SceneObject& disc = *badge.CreateChild("imgCount");
+    disc.SetLocalPosition({30, -28, 0});
+    auto& dot = disc.AddComponent<FilledRect>();
+    dot.width = dot.height = 46;
+    dot.radius = 23;
+    dot.SetColor(UiStyle::kNori);
+    dot.depth = 4;
+    // A sibling, not a child: the disc's colour would tint it.
+    engine::Label& count = game_ui::AddLabel(badge, "lblHintNum", {30, -27, 0}, "0", 30, true, game_ui::kRice, 5);
     button.lblHintNum = &count;
     button.tweener = &root;
     return button;

@@ -15,12 +15,22 @@ namespace {
 using Marlo::EventBusSystem::EventBus;
 using Marlo::EventBusSystem::EventParam;
 
-constexpr float kCardHeight = 1040;
+constexpr float kCardHeight = 1160;  // the body, three rows and cancel
 constexpr float kRowHeight = UiStyle::kButtonHeight + UiStyle::kSpacing;
 constexpr float kWideButton = 620;
 constexpr const char* kPlacement = "hint";
 
 void Place(engine::Button& b, float y) { b.Object().SetLocalPosition({0, y, 0}); }
+
+// An icon at the left end of a wide button, before its caption.
+void AddIcon(engine::Button& b, const char* picture) {
+    engine::SceneObject& icon = *b.Object().CreateChild("imgIcon");
+    icon.SetLocalPosition({-kWideButton / 2 + 70, 4, 0});
+    auto& sprite = icon.AddComponent<engine::Sprite>();
+    sprite.picture = picture;
+    sprite.width = sprite.height = 72;
+    sprite.depth = 3;
+}
 
 }  // namespace
 
@@ -75,8 +85,9 @@ void PanelHint::Refresh() {
     const bool stored = UserStorage::Hint() >= 1;
     if (engine::SceneObject* m = modeNormal.Get()) m->SetActive(stored);
     if (engine::SceneObject* m = modeNoHint.Get()) m->SetActive(!stored);
+    // Without a shop to open the button would lead nowhere: it stays, disabled.
     if (engine::Button* shop = btnShop.Get())
-        shop->Object().SetActive(popupControl && popupControl->popups[static_cast<int>(PopupType::shop)]);
+        shop->SetEnabled(popupControl && popupControl->popups[static_cast<int>(PopupType::shop)]);
     const bool affordable = UserStorage::Coin() >= HINT_PRICE;
     for (const auto& b : btnCoinOnList)
         if (engine::Button* button = b.Get()) {
@@ -155,7 +166,7 @@ PanelHint& PanelHint::Build(engine::SceneObject& parent) {
     bulbPicture.width = bulbPicture.height = 150;
     bulbPicture.depth = 3;
     engine::SceneObject& coins = *card.CreateChild("imgCoin");
-    coins.SetLocalPosition({-UiStyle::kCardWidth / 2 + 110, top - UiStyle::kTitleHeight / 2, 0});
+    coins.SetLocalPosition({UiStyle::kCardWidth / 2 - 170, kCardHeight / 2 - 52, 0});
     auto& coinPicture = coins.AddComponent<engine::Sprite>();
     coinPicture.picture = "art/game/icons/coin.svg";
     coinPicture.width = coinPicture.height = 64;
@@ -189,11 +200,14 @@ PanelHint& PanelHint::Build(engine::SceneObject& parent) {
         engine::Button& buyOff = UiStyle::AddButton(mode, "btnCoinOff", "MJ_HINT_BUY", kWideButton, true);
         Place(buy, row);
         Place(buyOff, row);
+        AddIcon(buy, "art/game/icons/coin.svg");
+        AddIcon(buyOff, "art/game/icons/coin.svg");
         panel.btnCoinOnList.emplace_back(&buy);
         panel.btnCoinOffList.emplace_back(&buyOff);
         row -= kRowHeight;
         engine::Button& video = UiStyle::AddButton(mode, "btnFree", "MJ_BTN_FREE", kWideButton);
         Place(video, row);
+        AddIcon(video, "art/game/icons/hint.svg");
         (stored ? panel.normalRewardButton : panel.noHintRewardButton) = &video;
         row -= kRowHeight;
         if (!stored) {

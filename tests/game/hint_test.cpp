@@ -171,9 +171,10 @@ TEST_F(AutomaticHint, ShowsTheFirstMoveThreeSecondsAfterTheLastTouchUp) {
     EXPECT_EQ(Arrow().Parent(), &ObjectOf(moved));
     EXPECT_LT(engine::Vector3::Distance(Arrow().Position(), MovementOf(moved).GetBodyCenterPos()), 0.2f);
     const Block from = BlockOf(moved);
-    const char* direction = to.Orientation() == BlockOrientation::Horizontal ? (to.Column() > from.Column() ? "right" : "left")
-                                                                               : (to.Row() < from.Row() ? "up" : "down");
-    EXPECT_TRUE(Arrow().FindChild(direction)->ActiveSelf()) << direction;
+    // The picture points right; on screen only the turn about z counts (up 90, down 270).
+    const float turn = to.Orientation() == BlockOrientation::Horizontal ? (to.Column() > from.Column() ? 0 : 180)
+                                                                         : (to.Row() < from.Row() ? 90 : 270);
+    EXPECT_NEAR(Arrow().EulerAngles().z, turn, 1e-3f);
     EXPECT_TRUE(MovementOf(moved).isthiscurrHintObj);
 
     // A touch hides it and starts the wait again.
