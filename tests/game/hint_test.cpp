@@ -10,6 +10,9 @@
 #include "game/hint_checker.h"
 #include "game/panel_hint.h"
 #include "game/panel_pause.h"
+#include "engine/application.h"
+#include "platform/heyzap_control.h"
+#include "platform/scripted_ad_sdk.h"
 #include "shell/base/popup_control.h"
 #include "shell/base/popup_type.h"
 #include "stage_play_fixture.h"
@@ -412,6 +415,51 @@ TEST_F(HintButtonTest, ThePointerToTheButtonAndTheAttentionAnimation) {
     Restart(5);
     EXPECT_FALSE(Button().IsAnimating());
     EXPECT_EQ(Button().Object().LocalScale().x, 1);
+}
+
+TEST_F(HintButtonTest, AVideoGrantsHintModeOnlyOnceWatchedAndSpendsNoStoredHint) {
+    engine::Application application;
+    ScriptedAdSdk sdk;
+    HeyzapControl& ads = HeyzapControl::instance();
+    ads.SetSdk(&sdk);
+    ads.SetApplication(&application);
+    ads.Init();
+    ScriptedAdSdk::FromAnotherThread([&] { sdk.Latest().Loaded(); });
+    world_->Tick();
+
+    PressState(HintButton::State::Normal);
+    ASSERT_TRUE(Popups().IsOpen(PopupType::hint));
+    world_->Run(PanelHint::OFFER_CHECK + 0.1f);
+    engine::Button& video = *Hint().noHintRewardButton.Get();
+    EXPECT_TRUE(video.IsEnabled());
+
+    // Closed before the end: nothing.
+    ScriptedAdSdk::Ad& early = sdk.Latest();
+    Press(video);
+    ScriptedAdSdk::FromAnotherThread([&] {
+        early.Opening();
+        early.Closed();
+    });
+    world_->Run(1);
+    EXPECT_TRUE(Popups().IsOpen(PopupType::hint));
+    EXPECT_EQ(Button().CurrentState(), HintButton::State::Normal);
+
+    ScriptedAdSdk::FromAnotherThread([&] { sdk.Latest().Loaded(); });
+    world_->Tick();
+    ScriptedAdSdk::Ad& watched = sdk.Latest();
+    Press(video);
+    ScriptedAdSdk::FromAnotherThread([&] {
+        watched.Opening();
+        watched.Earned();
+        watched.Closed();
+    });
+    world_->Run(0.2f);
+    EXPECT_FALSE(Popups().IsOpen(PopupType::hint));
+    EXPECT_EQ(Button().CurrentState(), HintButton::State::Using);
+    EXPECT_TRUE(GCB::HintMode());
+    EXPECT_EQ(UserStorage::Hint(), 0);
+    EXPECT_EQ(UserStorage::HintUseTimes(), 0);
+    ads.SetSdk(nullptr);
 }
 
 // ---- the pause popup ----
