@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "catalogue/enum_util.h"
 #include "catalogue/game_mode_control.h"
 #include "catalogue/global_data.h"
 #include "catalogue/table_stage.h"
@@ -27,6 +28,9 @@
 #include "storage/encrypted_prefs.h"
 #include "storage/user_storage.h"
 #include "time/daily_puzzle_checker.h"
+#include "time/next_day_checker.h"
+#include "time/ntp_date_time.h"
+#include "time/time_util.h"
 
 using Marlo::EventBusSystem::EventBus;
 using Marlo::EventBusSystem::EventParam;
@@ -111,12 +115,13 @@ GameManager& GameManager::Build(engine::World& world, Services services) {
 }
 
 void GameManager::Init() {
+    EventBus::Subscribe(this, &GameManager::OnGameEvent_NoParam);
     EventBus::Subscribe(this, &GameManager::OnGameEvent);
-    // Not built yet, in their places of the order: the wait for the trusted date and the
-    // day-rollover check it starts, the first attendance, the stored language (the front
-    // end applies --lang), new-character rewards and the character table, achievements and
-    // analytics, the banner, the coin control, the stored sound volumes beyond the music,
-    // and the list of packs already seen.
+    CheckDateSynchronized();
+    InitAttendance();
+    // Not built yet, in their places of the order below: the stored language (the front end
+    // applies the language it is given), new-character rewards and the character table,
+    // achievements and analytics, the banner and the coin control.
     GlobalData::BlockTheme(BlockTheme::theme_001);
     const bool deleteOld = bundleVersion != UserStorage::BundleVersion();
     if (!catalogue.Init("puzzles.db", deleteOld, UserStorage::PlayDays())) throw std::runtime_error(catalogue.Error());
@@ -141,14 +146,71 @@ void GameManager::Init() {
     dailyPuzzleChecker->Init();
     gameModeControl->Init();
 
+    // The stored volumes, applied by storing them back.
+    UserStorage::Bgm(UserStorage::Bgm());
+    UserStorage::SFX(UserStorage::SFX());
     backButtonControl = &Object().AddComponent<BackButtonControl>(*sceneChanger, *popupControl);
     backButtonControl->openPausePanel = [this] { OpenPausePanel(); };
+    CheckNewModes();
     UserStorage::BundleVersion(bundleVersion);
+}
+
+void GameManager::CheckDateSynchronized() {
+    if (!NtpDateTime::instance().DateSynchronized) {
+        engine::Ref<GameManager> self(this);
+        GetWorld()->Steps().After(
+            0.1f,
+            [self] {
+                if (self) self->CheckDateSynchronized();
+            },
+            &Object());
+        return;
+    }
+    StoreRunDate();
+    NextDayChecker::instance().Init();
+}
+
+void GameManager::StoreRunDate() {
+    const DateTime now = TimeUtil::Now();
+    UserStorage::RunTimeYear(TimeUtil::Year(now));
+    UserStorage::RunTimeDay(TimeUtil::DayOfYear(now));
+}
+
+void GameManager::InitAttendance() {
+    if (NtpDateTime::instance().DateSynchronized && UserStorage::FirstAttendance()) {
+        UserStorage::FirstAttendance(false);
+        UserStorage::Attendance(true);
+    }
+}
+
+void GameManager::CheckNewModes() {
+    using Marlo::EnumUtil;
+    const int stored = UserStorage::BundleVersion();
+    if (stored == 0) {
+        std::vector<ModeType> every = EnumUtil::GetAllLevelType();
+        for (const auto& more : {EnumUtil::GetAllThemeType(), EnumUtil::GetAllHardType()})
+            every.insert(every.end(), more.begin(), more.end());
+        UserStorage::OldModes(EnumUtil::ConvertToNumberArray(every));
+        return;
+    }
+    if (stored == bundleVersion || !UserStorage::OldModes().empty()) return;
+    // The packs an earlier build without a stored list already offered.
+    std::vector<ModeType> seen = EnumUtil::GetAllLevelType();
+    for (ModeType pack : {paris, seoul, newYork, beijing, munich, halloween, bangkok, christmas, rio}) seen.push_back(pack);
+    for (int i = 0; i < 9; ++i) seen.push_back(static_cast<ModeType>(hard_001 + i));
+    UserStorage::OldModes(EnumUtil::ConvertToNumberArray(seen));
 }
 
 void GameManager::Start() {
     Init();
     sceneChanger->ChangeTo(SceneType::title);
+}
+
+void GameManager::OnGameEvent_NoParam(GameEventType e) {
+    if (e != GameEventType::NextDay) return;
+    UserStorage::Attendance(true);
+    UserStorage::PlayDays(UserStorage::PlayDays() + 1);
+    StoreRunDate();
 }
 
 void GameManager::OnGameEvent(GameEventType e, const EventParam& param) {

@@ -34,8 +34,8 @@ class SceneGame;
 // Build makes the lobby in one world: the managers, every screen and every popup, each
 // hidden; Init then runs the start-up steps that exist in their fixed order and Start
 // changes to the title. Steps of the full start-up whose components do not exist yet
-// (attendance, the date wait, the character table, achievements, analytics, the banner,
-// the coin control, new-pack marks) are listed where they would run in Init.
+// (the character table, achievements, analytics, the banner, the coin control) are
+// listed where they would run in Init.
 class GameManager : public engine::Component {
 public:
     struct Services {
@@ -101,6 +101,15 @@ private:
     // Until the pause popup exists, the game screen leads back to the stage list through
     // these: one in its top bar and one under the cleared card.
     void AddStageListButtons();
+    // Every tenth of a second until the trusted date is known; then the run date is
+    // stored and the day-rollover check starts.
+    void CheckDateSynchronized();
+    void StoreRunDate();
+    void InitAttendance();
+    // Which packs count as already seen: every pack on a first run; after an update from a
+    // build that stored no list, the packs that build offered.
+    void CheckNewModes();
+    void OnGameEvent_NoParam(GameEventType e);
     void OnGameEvent(GameEventType e, const Marlo::EventBusSystem::EventParam& param);
     Services services_;
 };

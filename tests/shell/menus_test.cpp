@@ -12,12 +12,16 @@
 #include "engine/folders.h"
 #include "engine/key_value_store.h"
 #include "engine/world.h"
+#include "shell/base/event_bus.h"
 #include "shell/base/popup_control.h"
 #include "shell/base/scene_changer.h"
 #include "shell/game_manager.h"
 #include "shell/scene_select_level.h"
 #include "shell/scene_select_stage.h"
 #include "storage/user_storage.h"
+#include "time/next_day_checker.h"
+#include "time/ntp_date_time.h"
+#include "time/time_util.h"
 
 namespace {
 
@@ -33,6 +37,9 @@ protected:
         engine::SetDataFolder(dir_);
         world_ = std::make_unique<engine::World>();
         manager_ = &GameManager::Build(*world_, {&store_, nullptr, nullptr, nullptr});
+        if (startAtOnce_) Begin();
+    }
+    void Begin() {
         manager_->Start();
         world_->Run(1);
     }
@@ -54,6 +61,7 @@ protected:
     }
     engine::SceneObject* Find(const std::string& name) { return world_->FindObject(name); }
 
+    bool startAtOnce_ = true;
     fs::path dir_;
     engine::MemoryKeyValueStore store_;
     std::unique_ptr<engine::World> world_;
@@ -69,6 +77,61 @@ TEST_F(MenusTest, StartsOnTheTitleWithTheBuildsVersionStored) {
     // The options button leads nowhere yet.
     ASSERT_NE(Find("btnOption"), nullptr);
     EXPECT_FALSE(Find("btnOption")->GetComponent<engine::Button>()->IsEnabled());
+}
+
+TEST_F(MenusTest, TheRunDateIsStoredOnceTheTrustedDateIsKnown) {
+    UserStorage::RunTimeYear(1999);
+    world_->Run(0.5f);
+    EXPECT_EQ(UserStorage::RunTimeYear(), 1999);
+    EXPECT_FALSE(NextDayChecker::instance().init);
+    NtpDateTime::instance().DateSynchronized = true;
+    world_->Run(0.2f);
+    EXPECT_EQ(UserStorage::RunTimeYear(), TimeUtil::Year(TimeUtil::Now()));
+    EXPECT_EQ(UserStorage::RunTimeDay(), TimeUtil::DayOfYear(TimeUtil::Now()));
+    EXPECT_TRUE(NextDayChecker::instance().init);
+}
+
+TEST_F(MenusTest, ANewDayCountsAPlayDayAndOpensTheAttendance) {
+    UserStorage::Attendance(false);
+    const int days = UserStorage::PlayDays();
+    Marlo::EventBusSystem::EventBus::Dispatch(GameEventType::NextDay);
+    world_->Tick();
+    EXPECT_EQ(UserStorage::PlayDays(), days + 1);
+    EXPECT_TRUE(UserStorage::Attendance());
+}
+
+// The packs already seen, stored before the start-up runs.
+class SeenPacksTest : public MenusTest {
+protected:
+    SeenPacksTest() { startAtOnce_ = false; }
+};
+
+TEST_F(SeenPacksTest, AFirstRunCountsEveryPackAsSeen) {
+    Begin();
+    const std::vector<int> seen = UserStorage::OldModes();
+    ASSERT_EQ(seen.size(), 40u);
+    EXPECT_EQ(seen.front(), beginner);
+    EXPECT_EQ(seen[5], paris);
+    EXPECT_EQ(seen.back(), hard_018);
+    EXPECT_EQ(UserStorage::BundleVersion(), manager_->bundleVersion);
+}
+
+TEST_F(SeenPacksTest, AnUpdateWithoutAStoredListCountsTheOlderPacksOnly) {
+    UserStorage::BundleVersion(manager_->bundleVersion + 1);
+    Begin();
+    const std::vector<int> seen = UserStorage::OldModes();
+    ASSERT_EQ(seen.size(), 23u);
+    EXPECT_TRUE(UserStorage::IsOldModes(rio));
+    EXPECT_TRUE(UserStorage::IsOldModes(hard_009));
+    for (ModeType pack : {mexico, moscow, delhi, rome, cairo, sydney, london, singapore, hard_010})
+        EXPECT_FALSE(UserStorage::IsOldModes(pack)) << pack;
+}
+
+TEST_F(SeenPacksTest, AStoredListIsKept) {
+    UserStorage::BundleVersion(manager_->bundleVersion + 1);
+    UserStorage::OldModes({beginner, paris});
+    Begin();
+    EXPECT_EQ(UserStorage::OldModes(), (std::vector<int>{beginner, paris}));
 }
 
 TEST_F(MenusTest, ALevelIsLockedWhileTheOpenLevelIsBelowIt) {
