@@ -64,7 +64,7 @@ void SceneSelectStage::Enter() {
         if (engine::Sprite* s = levelMark.Get()) s->picture = m->GetPlatePicture(current == daily ? beginner : current);
         if (engine::Label* l = lblModeName.Get()) {
             l->text = m->GetModeName(current);
-            l->SetColor(EnumUtil::IsLevel(current) ? LEVEL_COLOR : EnumUtil::IsTheme(current) ? THEME_COLOR : HARD_COLOR);
+            l->SetColor(LEVEL_COLOR);
         }
     }
     EventBus::Dispatch(GameEventType::ChangeScene, SceneType::SelectStage);

@@ -14,9 +14,9 @@
 
 class SceneSelectStage : public SceneBase {
 public:
+    // Every pack's plate carries its name on a light pill, so every name is in the dark
+    // brown of the level packs.
     static constexpr engine::Color LEVEL_COLOR{80, 61, 33, 255};
-    static constexpr engine::Color THEME_COLOR{255, 255, 255, 255};
-    static constexpr engine::Color HARD_COLOR{250, 223, 155, 255};
 
     // Where a pack's list stood when it was left, for this run.
     struct ScrollViewInfo {
