@@ -278,6 +278,9 @@ void GameControllerBase::LevelClear() {
     GlobalData::CanPutCoin(true);
     ShowTransObj();
     DetachHintArrow();
+    // Hint mode's marks go with the clear (the automatic hint leaves them to their owner).
+    hintBlock().HideAll();
+    HideArrow();
     UpdateClearRecord();
     UserStorage::TotalPlayingGames(UserStorage::TotalPlayingGames() + 1);
     UserStorage::ClearNum(UserStorage::ClearNum() + 1);

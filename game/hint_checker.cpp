@@ -74,7 +74,8 @@ void HintChecker::Exit() {
 void HintChecker::OnDestroyed() { Exit(); }
 
 void HintChecker::TurnOn() {
-    if (IsTutorialStage() || !UserStorage::AutomaticHint()) return;
+    // Hint mode shows its own marks: a touch here would hide them.
+    if (IsTutorialStage() || !UserStorage::AutomaticHint() || GameControllerBase::HintMode()) return;
     on = true;
     Reset();
     Play();
@@ -127,7 +128,8 @@ void HintChecker::CheckHint() {
 }
 
 void HintChecker::HideMarks() {
-    EventBus::Dispatch(GameEventType::HideHint);
+    // The marks of hint mode are not the automatic hint's to hide.
+    if (!GameControllerBase::HintMode()) EventBus::Dispatch(GameEventType::HideHint);
     EventBus::Dispatch(GameEventType::HideHintButtonGuide);
 }
 

@@ -462,6 +462,42 @@ TEST_F(HintButtonTest, AVideoGrantsHintModeOnlyOnceWatchedAndSpendsNoStoredHint)
     ads.SetSdk(nullptr);
 }
 
+TEST_F(HintButtonTest, TheFirstStageStartsHintModeByItselfAndStillRatesPerfect) {
+    const int hints = UserStorage::Hint();
+    Restart(1);
+    world_->Run(0.1f);
+    ASSERT_TRUE(GCB::HintMode());
+    EXPECT_EQ(UserStorage::Hint(), hints);
+    const int minimum = GCB::sln()->MoveCount;
+    for (int step = 0; step < minimum && !Controller().levelClear; ++step) {
+        const auto hinted = std::find_if(GCB::gameObjs().begin(), GCB::gameObjs().end(), [](const auto& ref) {
+            return ref->template GetComponent<BlockMovement>()->isthiscurrHintObj;
+        });
+        ASSERT_NE(hinted, GCB::gameObjs().end()) << step;
+        Tap(static_cast<int>(hinted - GCB::gameObjs().begin()));
+    }
+    world_->Run(1);
+    EXPECT_TRUE(Controller().levelClear);
+    EXPECT_EQ(Controller().clearResult, GameClearResult::perfect);
+}
+
+TEST_F(HintButtonTest, APauseDuringHintModeLeavesItsMarksAlone) {
+    UserStorage::Hint(1);
+    PressState(HintButton::State::Normal);
+    Press(Hint().btnOK);
+    world_->Run(0.1f);
+    ASSERT_TRUE(GCB::HintMode());
+    Press(Controller().btnPause);
+    ASSERT_TRUE(Popups().IsOpen(PopupType::pause));
+    auto& pause = *dynamic_cast<PanelPause*>(Popups().popups[static_cast<int>(PopupType::pause)].Get());
+    Press(pause.btnResume);
+    EXPECT_FALSE(Checker().on);
+    TouchBackground();
+    world_->Run(5);
+    EXPECT_TRUE(GhostShown());
+    EXPECT_NE(Arrow().Parent(), &Controller().Object());
+}
+
 // ---- the pause popup ----
 
 TEST_F(HintButtonTest, PauseShowsAndWritesTheFourSwitchesAndStopsTheAutomaticHint) {
