@@ -111,7 +111,7 @@ SceneSelectStage& SceneSelectStage::Build(engine::SceneObject& parent) {
     nameLabel.depth = 2;
     screen.lblModeName = &nameLabel;
 
-    menu::Picture(root, "imgClear", "art/game/icons/sparkle.svg", -330, 545, 70, 70, 1);
+    menu::Picture(root, "imgClear", "art/game/icons/sparkle.svg", -330, 545, 80, 80, 1).SetColor(engine::Color{78, 143, 16, 255});
     engine::SceneObject& clear = *root.CreateChild("lblClearStage");
     clear.SetLocalPosition({-170, 545, 0});
     screen.lblClearStage = &UiStyle::AddLabel(clear, "", UiStyle::kFontHeader, 50, 240, 80);

@@ -87,9 +87,11 @@ StageButton& StageButton::Build(engine::SceneObject& parent, float size) {
     view.rewardMark =
         &menu::Picture(object, "imgReward", "art/game/icons/coin.svg", size * 0.36f, size * 0.36f, size * 0.34f, size * 0.34f, 5)
              .Object();
-    view.perfectMark =
-        &menu::Picture(object, "imgPerfect", "art/game/icons/sparkle.svg", -size * 0.36f, size * 0.36f, size * 0.3f, size * 0.3f, 5)
-             .Object();
+    // The sparkle in the rating colour of a perfect clear, so it shows on the rice face.
+    engine::Sprite& perfect =
+        menu::Picture(object, "imgPerfect", "art/game/icons/sparkle.svg", -size * 0.36f, size * 0.36f, size * 0.34f, size * 0.34f, 5);
+    perfect.SetColor(engine::Color{78, 143, 16, 255});
+    view.perfectMark = &perfect.Object();
 
     engine::Ref<StageButton> self(&view);
     button.onClick = [self] {
