@@ -201,14 +201,17 @@ SceneSelectLevel& SceneSelectLevel::Build(engine::SceneObject& parent) {
     const char* tabNames[] = {"Levels", "Themes", "Hard"};
     std::vector<engine::SceneObject*> pages;
     for (int i = 0; i < 3; ++i) {
-        const float x = -340.0f + 340 * i;
+        const float x = -348.0f + 348 * i;
         engine::SceneObject& tabObject = *root.CreateChild(std::string("tab") + tabNames[i]);
         TabBTN& tab = tabObject.AddComponent<TabBTN>();
-        engine::Button& idle = UiStyle::AddButton(tabObject, std::string("btnTab") + tabNames[i], tabKeys[i], 320, true);
+        engine::Button& idle = UiStyle::AddButton(tabObject, std::string("btnTab") + tabNames[i], tabKeys[i], 336, true);
         idle.Object().SetLocalPosition({x, 690, 0});
-        engine::Button& chosen = UiStyle::AddButton(tabObject, std::string("imgTab") + tabNames[i] + "On", tabKeys[i], 320);
+        engine::Button& chosen = UiStyle::AddButton(tabObject, std::string("imgTab") + tabNames[i] + "On", tabKeys[i], 336);
         chosen.Object().SetLocalPosition({x, 690, 0});
         chosen.SetEnabled(true);
+        // Tab names run long in some languages: a size smaller than other buttons' text.
+        for (engine::Button* b : {&idle, &chosen})
+            for (engine::Label* l : b->Object().GetComponentsInChildren<engine::Label>(true)) l->fontSize = 44;
         tab.tabButton = &idle;
         tab.pressedTabObject = &chosen.Object();
         engine::SceneObject& page = *root.CreateChild(std::string("page") + tabNames[i]);
@@ -220,7 +223,7 @@ SceneSelectLevel& SceneSelectLevel::Build(engine::SceneObject& parent) {
     const std::vector<ModeType> levels = EnumUtil::GetAllLevelType();
     for (std::size_t i = 0; i < levels.size(); ++i)
         screen.selectButtonsLevel.push_back(
-            &PackButton<LevelSelectButton>(*pages[0], levels[i], 0, 460 - 230.0f * static_cast<float>(i), 860, 215, 60));
+            &PackButton<LevelSelectButton>(*pages[0], levels[i], 0, 460 - 230.0f * static_cast<float>(i), 860, 215, 52));
     // Themed and hard packs: two columns of smaller plates.
     auto grid = [&](engine::SceneObject& page, const std::vector<ModeType>& packs,
                     std::vector<engine::Ref<ModeSelectButtonBase>>& into) {
