@@ -80,9 +80,12 @@ void SceneSelectStage::SetScrollView() {
     // Two frames on, once the rows have settled, just enough scrolling to show the row of
     // the next stage to play.
     engine::Ref<StageScrollView> ref(&list);
-    GetWorld()->Steps().AfterFrames(2, [ref] {
-        if (StageScrollView* l = ref.Get()) l->SortToShowPerfectly(l->GetDataIdCenterOn());
-    });
+    GetWorld()->Steps().AfterFrames(
+        2,
+        [ref] {
+            if (StageScrollView* l = ref.Get()) l->SortToShowPerfectly(l->GetDataIdCenterOn());
+        },
+        &Object());
 }
 
 void SceneSelectStage::Exit() {
