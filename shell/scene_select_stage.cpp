@@ -157,6 +157,18 @@ SceneSelectStage& SceneSelectStage::Build(engine::SceneObject& parent) {
         }
         return item;
     };
+    // A thin bar at the right edge shows where the list stands.
+    engine::Sprite& track = menu::Picture(root, "scrollBar", "art/progress_track.svg", kListWidth / 2 + 14, kListCentreY, 20,
+                                          kListHeight - 40, 3);
+    track.border = engine::Insets{10, 10, 10, 10};
+    engine::Sprite& thumb = menu::Picture(track.Object(), "imgThumb", "art/progress_fill.svg", 0, 0, 20, 200, 4);
+    thumb.border = engine::Insets{10, 10, 10, 10};
+    auto& bar = track.Object().AddComponent<engine::ScrollBar>();
+    bar.background = &track;
+    bar.foreground = &thumb;
+    bar.vertical = true;
+    bar.barSize = 0.15f;
+    list.scrollbar = &bar;
     screen.scrollView = &list;
     return screen;
 }
