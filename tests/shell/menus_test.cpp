@@ -188,6 +188,8 @@ TEST_F(MenusTest, TheStageListShowsTheNextStageToPlayAndReopensWhereItWasLeft) {
     EXPECT_TRUE(Find("btnStage_43")->GetComponent<StageButton>()->IsRecentStage());
     EXPECT_TRUE(Find("btnStage_42")->GetComponent<StageButton>()->isClear);
     EXPECT_TRUE(Find("btnStage_44")->GetComponent<StageButton>()->isLock);
+    EXPECT_GT(list.GetScrollbarValue(), 0.0f);
+    EXPECT_LT(list.GetScrollbarValue(), 0.5f);
     // Only the rows the window needs are made.
     EXPECT_LE(list.itemList.size(), 10u);
 
