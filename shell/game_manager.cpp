@@ -13,6 +13,7 @@
 #include "game/game_block_pool.h"
 #include "game/game_controller.h"
 #include "game/scene_game.h"
+#include "game/stage_popups.h"
 #include "game/touch_checker.h"
 #include "shell/base/back_button_control.h"
 #include "shell/base/panel_exit_game.h"
@@ -99,6 +100,7 @@ GameManager& GameManager::Build(engine::World& world, Services services) {
     controller.onGotoStageList = [] {
         if (GameManager* m = instance()) m->ChangeTo(SceneType::SelectStage);
     };
+    controller.popupControl = manager.popupControl;
     manager.sceneGame->popupControl = manager.popupControl;
     changer.scenes[static_cast<int>(SceneType::Game)] = manager.sceneGame;
 
@@ -109,6 +111,7 @@ GameManager& GameManager::Build(engine::World& world, Services services) {
     popups.popups[static_cast<int>(PopupType::exitGame)] = &exit;
     popups.popups[static_cast<int>(PopupType::notice)] = &PanelNotice::Build(popupRoot);
     popups.popups[static_cast<int>(PopupType::loading)] = &BuildPlainPopup(popupRoot, "PanelLoading", "MJ_LOADING_WAIT");
+    AddStagePlayPopups(popupRoot, popups);
     popups.popups[static_cast<int>(PopupType::transition)] = &PanelTransition::Build(popupRoot);
     popups.block = &UiStyle::MakeBlocker(lobby);
     return manager;
@@ -218,15 +221,7 @@ void GameManager::OnGameEvent(GameEventType e, const EventParam& param) {
 }
 
 void GameManager::AddStageListButtons() {
-    // The game screen's own way back to the list, in a corner of its top bar, drawn over
-    // the screen's interface but under the cover a clear puts over it.
-    engine::SceneObject& bar = *sceneGame->Object().CreateChild("StageListBar");
-    bar.AddComponent<engine::Panel>().depth = 6;
-    engine::Button& stages = UiStyle::AddButton(bar, "btnStages", "MJ_CLEAR_STAGES", 250, true);
-    stages.Object().SetLocalPosition({395, 875, 0});
-    stages.Object().SetLocalScale({0.8f, 0.8f, 1});
-    stages.onClick = [this] { gameController->OnClickStagesOfPopup(); };
-    // And under the cleared card.
+    // The cleared card's way to the stage list, under its replay and next buttons.
     if (engine::SceneObject* card = gameController->clearPanel.Get()) {
         engine::Button& back = UiStyle::AddButton(*card, "btnResultStages", "MJ_CLEAR_STAGES", 420, true);
         back.Object().SetLocalPosition({0, -460, 0});
@@ -256,14 +251,7 @@ void GameManager::OpenNotice(const std::string& msg) {
     if (auto* notice = dynamic_cast<PanelNotice*>(OpenPopup(PopupType::notice))) notice->Set(msg);
 }
 
-void GameManager::OpenPausePanel() {
-    const auto index = static_cast<std::size_t>(PopupType::pause);
-    if (index < popupControl->popups.size() && popupControl->popups[index].Get()) {
-        gameController->OpenPausePanel();
-        return;
-    }
-    if (GetCurSceneType() == SceneType::Game) gameController->OnClickStagesOfPopup();
-}
+void GameManager::OpenPausePanel() { gameController->OpenPausePanel(); }
 
 // ---- lookups ----
 

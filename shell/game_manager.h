@@ -84,8 +84,7 @@ public:
     void ClosePopup(PopupType type);
     PopupType GetTopPopupType() const;
     void OpenNotice(const std::string& msg);
-    // The pause popup when the game has one; until then the game screen's way back to the
-    // stage list.
+    // The stage controller's pause popup (the daily puzzle has no screen yet).
     void OpenPausePanel();
 
     // ---- lookups ----
@@ -98,8 +97,7 @@ public:
     std::string Text(const std::string& key) const;
 
 private:
-    // Until the pause popup exists, the game screen leads back to the stage list through
-    // these: one in its top bar and one under the cleared card.
+    // Until the clear popups exist, the cleared card leads back to the stage list too.
     void AddStageListButtons();
     // Every tenth of a second until the trusted date is known; then the run date is
     // stored and the day-rollover check starts.

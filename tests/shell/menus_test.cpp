@@ -221,10 +221,10 @@ TEST_F(MenusTest, OnlyAnOpenStageEntersTheGame) {
     world_->Run(1);
     EXPECT_EQ(manager_->GetCurSceneType(), SceneType::Game);
     EXPECT_EQ(GlobalData::CurStageID(), 1);
-    // The back key leads back to the list while there is no pause popup.
+    // Pausing asks the stage controller for its pause popup.
     manager_->OpenPausePanel();
-    world_->Run(1);
-    EXPECT_EQ(manager_->GetCurSceneType(), SceneType::SelectStage);
+    world_->Run(0.5f);
+    EXPECT_EQ(manager_->GetTopPopupType(), PopupType::pause);
 }
 
 }  // namespace
