@@ -48,15 +48,15 @@ std::optional<double> OggSeconds(const std::string& bytes) {
 }
 
 std::optional<double> WavSeconds(const std::string& bytes) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* samples = nullptr;
     Uint32 length = 0;
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!SDL_LoadWAV_RW(source, 1, &spec, &samples, &length)) return std::nullopt;
+    if (!SDL_LoadWAV_RW(source, 1, &format, &samples, &length)) return std::nullopt;
     SDL_FreeWAV(samples);
-    const double frameBytes = spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8.0);
-    if (spec.freq <= 0 || frameBytes <= 0) return std::nullopt;
-    return length / frameBytes / spec.freq;
+    const double frameBytes = format.channels * (SDL_AUDIO_BITSIZE(format.format) / 8.0);
+    if (format.freq <= 0 || frameBytes <= 0) return std::nullopt;
+    return length / frameBytes / format.freq;
 }
 
 class SilentBackend final : public AudioBackend {

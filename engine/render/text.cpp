@@ -164,12 +164,12 @@ TTF_Font* TextEngine::Font(const std::string& face, int pixelSize, int outline) 
     auto key = std::make_tuple(face, pixelSize, outline);
     if (auto it = open_.find(key); it != open_.end()) return it->second;
     TTF_Font* font = nullptr;
-    const FontFace* spec = fonts_.Face(face);
-    if (spec && !unusable_.count(face)) {
-        font = TTF_OpenFontIndex(spec->path.c_str(), pixelSize, spec->index);
+    const FontFace* known = fonts_.Face(face);
+    if (known && !unusable_.count(face)) {
+        font = TTF_OpenFontIndex(known->path.c_str(), pixelSize, known->index);
         if (!font) {
             unusable_[face] = true;
-            LogError("Cannot open font " + face + " (" + spec->path + "): " + TTF_GetError());
+            LogError("Cannot open font " + face + " (" + known->path + "): " + TTF_GetError());
         }
     }
     if (!font && face != fonts_.DefaultFace()) return open_[key] = Font(fonts_.DefaultFace(), pixelSize, outline);

@@ -87,7 +87,7 @@ engine::SceneObject& UiStyle::MakeBlocker(engine::SceneObject& parent) {
     return block;
 }
 
-UiStyle::Card UiStyle::MakeCard(engine::SceneObject& popup, const CardSpec& spec) {
+UiStyle::Card UiStyle::MakeCard(engine::SceneObject& popup, const CardLayout& layout) {
     Card made;
 
     engine::SceneObject& dim = *popup.CreateChild("imgDim");
@@ -104,19 +104,19 @@ UiStyle::Card UiStyle::MakeCard(engine::SceneObject& popup, const CardSpec& spec
     made.dim = &dim;
 
     // Top to bottom: padding, title, body, buttons, padding.
-    const float titleH = spec.titleKey.empty() ? 0 : kTitleHeight + kSpacing;
-    const bool withBody = spec.plainBody || !spec.bodyKey.empty();
-    const float bodyH = withBody ? spec.bodyHeight + kSpacing : 0;
-    const float buttonsH = spec.buttons.empty() ? 0 : kButtonHeight;
+    const float titleH = layout.titleKey.empty() ? 0 : kTitleHeight + kSpacing;
+    const bool withBody = layout.plainBody || !layout.bodyKey.empty();
+    const float bodyH = withBody ? layout.bodyHeight + kSpacing : 0;
+    const float buttonsH = layout.buttons.empty() ? 0 : kButtonHeight;
     const float height = std::max(2 * kCardPadding + titleH + bodyH + buttonsH - (buttonsH > 0 ? 0 : kSpacing), 2 * kCardBorder.top);
-    const float inner = spec.width - 2 * kCardPadding;
+    const float inner = layout.width - 2 * kCardPadding;
 
     engine::SceneObject& card = *popup.CreateChild("card");
     card.AddComponent<engine::Panel>().depth = 1;
     auto& face = card.AddComponent<engine::Sprite>();
     face.picture = kCardPicture;
     face.border = kCardBorder;
-    face.width = spec.width;
+    face.width = layout.width;
     face.height = height;
     auto& grow = card.AddComponent<engine::ScaleTween>();
     grow.from = {kPopupOpenScale, kPopupOpenScale, 1};
@@ -126,27 +126,27 @@ UiStyle::Card UiStyle::MakeCard(engine::SceneObject& popup, const CardSpec& spec
     made.card = &card;
 
     float top = height / 2 - kCardPadding;
-    if (!spec.titleKey.empty()) {
+    if (!layout.titleKey.empty()) {
         engine::SceneObject& title = *card.CreateChild("lblTitle");
         title.SetLocalPosition({0, top - kTitleHeight / 2, 0});
-        made.title = &AddText(title, spec.titleKey, kFontHeader, kTitleSize, inner, kTitleHeight);
+        made.title = &AddText(title, layout.titleKey, kFontHeader, kTitleSize, inner, kTitleHeight);
         made.title->depth = 1;
         top -= titleH;
     }
     if (withBody) {
-        engine::SceneObject& body = *card.CreateChild(spec.plainBody ? "lblMessage" : "lblBody");
-        body.SetLocalPosition({0, top - spec.bodyHeight / 2, 0});
-        made.body = spec.plainBody ? &AddLabel(body, "", kFontNormal, kBodySize, inner, spec.bodyHeight)
-                                   : &AddText(body, spec.bodyKey, kFontNormal, kBodySize, inner, spec.bodyHeight);
+        engine::SceneObject& body = *card.CreateChild(layout.plainBody ? "lblMessage" : "lblBody");
+        body.SetLocalPosition({0, top - layout.bodyHeight / 2, 0});
+        made.body = layout.plainBody ? &AddLabel(body, "", kFontNormal, kBodySize, inner, layout.bodyHeight)
+                                   : &AddText(body, layout.bodyKey, kFontNormal, kBodySize, inner, layout.bodyHeight);
         made.body->wrapWidth = inner;
         made.body->depth = 1;
         top -= bodyH;
     }
-    if (!spec.buttons.empty()) {
-        const float n = static_cast<float>(spec.buttons.size());
+    if (!layout.buttons.empty()) {
+        const float n = static_cast<float>(layout.buttons.size());
         const float width = std::min(kButtonWidth, (inner - kSpacing * (n - 1)) / n);
         float x = -(width * n + kSpacing * (n - 1)) / 2 + width / 2;
-        for (const ButtonSpec& b : spec.buttons) {
+        for (const ButtonSpec& b : layout.buttons) {
             engine::Button& button = AddButton(card, b.name, b.key, width, b.quiet);
             button.Object().SetLocalPosition({x, top - kButtonHeight / 2, 0});
             made.buttons.push_back(&button);

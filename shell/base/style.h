@@ -120,7 +120,7 @@ public:
         std::string key{};
         bool quiet = false;
     };
-    struct CardSpec {
+    struct CardLayout {
         std::string titleKey{};
         std::string bodyKey{};
         float bodyHeight = 200;
@@ -134,7 +134,7 @@ public:
         engine::SceneObject* card = nullptr;
         engine::Label* title = nullptr;
         engine::Label* body = nullptr;
-        std::vector<engine::Button*> buttons;  // in the order of the spec
+        std::vector<engine::Button*> buttons;  // in the order the layout lists them
     };
-    static Card MakeCard(engine::SceneObject& popup, const CardSpec& spec);
+    static Card MakeCard(engine::SceneObject& popup, const CardLayout& layout);
 };

@@ -37,17 +37,17 @@ struct Rendered {
 };
 
 struct Job {
-    const SoundSpec* spec;
+    const SoundRecipe* recipe;
     std::size_t file;
 };
 
 Rendered Render(const Job& job) {
-    Buffer sound = job.spec->renders[job.file]();
-    SetLoudness(sound, job.spec->Loop(), job.spec->loudnessDb, job.spec->CeilingDb());
+    Buffer sound = job.recipe->renders[job.file]();
+    SetLoudness(sound, job.recipe->Loop(), job.recipe->loudnessDb, job.recipe->CeilingDb());
     Rendered r;
     r.samples = Quantise(sound);
     r.rate = sound.rate;
-    r.levels = Measure(r.samples, r.rate, job.spec->Loop());
+    r.levels = Measure(r.samples, r.rate, job.recipe->Loop());
     return r;
 }
 
@@ -84,11 +84,11 @@ void PrintReport(const std::vector<Job>& jobs, const std::vector<Rendered>& resu
         const Levels& m = results[i].levels;
         char seam[48] = "-";
         auto lsb = [](double v) { return static_cast<int>(v * 32767 + 0.5); };
-        if (jobs[i].spec->Loop())
+        if (jobs[i].recipe->Loop())
             std::snprintf(seam, sizeof seam, "%d/%d %d/%d", lsb(m.seamStep), lsb(m.seamLimit), lsb(m.seamBend),
                           lsb(m.bendLimit));
-        std::printf("%-24s %4s %6d %8.3f %8.2f %8.2f %8.2f %9.6f %21s\n", FileName(*jobs[i].spec, jobs[i].file).c_str(),
-                    jobs[i].spec->Loop() ? "BGM" : "SFX", results[i].rate,
+        std::printf("%-24s %4s %6d %8.3f %8.2f %8.2f %8.2f %9.6f %21s\n", FileName(*jobs[i].recipe, jobs[i].file).c_str(),
+                    jobs[i].recipe->Loop() ? "BGM" : "SFX", results[i].rate,
                     static_cast<double>(results[i].samples.size()) / results[i].rate, ToDb(m.peak), ToDb(m.rms),
                     ToDb(m.loudness), m.dc, seam);
     }
@@ -127,26 +127,26 @@ int main(int argc, char** argv) {
     }
 
     std::vector<Job> jobs;
-    for (const SoundSpec& spec : Manifest())
-        for (std::size_t f = 0; f < spec.renders.size(); ++f) jobs.push_back({&spec, f});
+    for (const SoundRecipe& recipe : Manifest())
+        for (std::size_t f = 0; f < recipe.renders.size(); ++f) jobs.push_back({&recipe, f});
     const std::vector<Rendered> results = RenderAll(jobs);
     if (report) PrintReport(jobs, results);
 
     int faults = 0;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
-        const std::string fault = Faults(results[i].levels, jobs[i].spec->Loop(), jobs[i].spec->CeilingDb());
+        const std::string fault = Faults(results[i].levels, jobs[i].recipe->Loop(), jobs[i].recipe->CeilingDb());
         if (fault.empty()) continue;
-        std::fprintf(stderr, "makijam-sounds: %s: %s\n", FileName(*jobs[i].spec, jobs[i].file).c_str(), fault.c_str());
+        std::fprintf(stderr, "makijam-sounds: %s: %s\n", FileName(*jobs[i].recipe, jobs[i].file).c_str(), fault.c_str());
         ++faults;
     }
     if (faults > 0) return 2;
 
     std::vector<Written> written;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
-        if (!WriteFile(fs::path(outDir) / FileName(*jobs[i].spec, jobs[i].file),
+        if (!WriteFile(fs::path(outDir) / FileName(*jobs[i].recipe, jobs[i].file),
                        WavBytes(results[i].samples, results[i].rate)))
             return 1;
-        if (jobs[i].file == 0) written.push_back({jobs[i].spec, results[i].samples.size(), results[i].rate});
+        if (jobs[i].file == 0) written.push_back({jobs[i].recipe, results[i].samples.size(), results[i].rate});
     }
     // The manifest goes last: the build takes it as the sign that every file is in place.
     return WriteFile(fs::path(outDir) / "manifest.json", ManifestJson(written)) ? 0 : 1;

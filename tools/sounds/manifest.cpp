@@ -18,7 +18,7 @@ std::function<Buffer()> Loop(Style (*style)()) {
     return [style] { return ComposeLoop(style()); };
 }
 
-std::vector<SoundSpec> Build() {
+std::vector<SoundRecipe> Build() {
     using C = Category;
     return {
         {"SFX_Move", C::SFX, kFrequent,
@@ -53,30 +53,30 @@ std::vector<SoundSpec> Build() {
 
 }  // namespace
 
-const std::vector<SoundSpec>& Manifest() {
-    static const std::vector<SoundSpec> manifest = Build();
+const std::vector<SoundRecipe>& Manifest() {
+    static const std::vector<SoundRecipe> manifest = Build();
     return manifest;
 }
 
-std::string FileName(const SoundSpec& spec, std::size_t file) {
-    return file == 0 ? spec.name + ".wav" : spec.name + "_" + std::to_string(file + 1) + ".wav";
+std::string FileName(const SoundRecipe& recipe, std::size_t file) {
+    return file == 0 ? recipe.name + ".wav" : recipe.name + "_" + std::to_string(file + 1) + ".wav";
 }
 
 std::string ManifestJson(const std::vector<Written>& sounds) {
     std::string json = "{\n  \"sounds\": {\n";
     for (std::size_t i = 0; i < sounds.size(); ++i) {
-        const SoundSpec& spec = *sounds[i].spec;
+        const SoundRecipe& recipe = *sounds[i].recipe;
         char duration[32];
         std::snprintf(duration, sizeof duration, "%.4f", static_cast<double>(sounds[i].samples) / sounds[i].rate);
-        json += "    \"" + spec.name + "\": {\"file\": \"" + FileName(spec, 0) + "\", ";
-        if (spec.renders.size() > 1) {
+        json += "    \"" + recipe.name + "\": {\"file\": \"" + FileName(recipe, 0) + "\", ";
+        if (recipe.renders.size() > 1) {
             json += "\"variants\": [";
-            for (std::size_t f = 1; f < spec.renders.size(); ++f)
-                json += (f > 1 ? ", \"" : "\"") + FileName(spec, f) + "\"";
+            for (std::size_t f = 1; f < recipe.renders.size(); ++f)
+                json += (f > 1 ? ", \"" : "\"") + FileName(recipe, f) + "\"";
             json += "], ";
         }
-        json += std::string("\"category\": \"") + (spec.category == Category::BGM ? "BGM" : "SFX") + "\", ";
-        json += std::string("\"duration\": ") + duration + ", \"loop\": " + (spec.Loop() ? "true" : "false") +
+        json += std::string("\"category\": \"") + (recipe.category == Category::BGM ? "BGM" : "SFX") + "\", ";
+        json += std::string("\"duration\": ") + duration + ", \"loop\": " + (recipe.Loop() ? "true" : "false") +
                 ", \"sample_rate\": " + std::to_string(sounds[i].rate) + "}";
         json += i + 1 < sounds.size() ? ",\n" : "\n";
     }

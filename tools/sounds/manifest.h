@@ -12,7 +12,7 @@ namespace sounds {
 // The two audio categories of the game, each with its own volume.
 enum class Category { SFX, BGM };
 
-struct SoundSpec {
+struct SoundRecipe {
     std::string name;   // as played by the game: "SFX_Move", "BGM_Levels"
     Category category;  // BGM loops; SFX plays once
     double loudnessDb;  // target: the loudest 50 ms of an effect, the RMS of a loop
@@ -24,13 +24,13 @@ struct SoundSpec {
     double CeilingDb() const { return Loop() ? -3.0 : -1.0; }
 };
 
-const std::vector<SoundSpec>& Manifest();
+const std::vector<SoundRecipe>& Manifest();
 
 // "SFX_Move.wav" for the sound itself, "SFX_Move_2.wav" for its second file, and so on.
-std::string FileName(const SoundSpec& spec, std::size_t file);
+std::string FileName(const SoundRecipe& recipe, std::size_t file);
 
 struct Written {
-    const SoundSpec* spec;
+    const SoundRecipe* recipe;
     std::size_t samples;  // of each file
     int rate;
 };
