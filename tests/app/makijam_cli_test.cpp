@@ -9,15 +9,12 @@
 
 #include <unistd.h>
 
+#include "support/headless_run.h"
+
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-    int status;
-    std::string err;
-};
 
 class MakijamCli : public ::testing::Test {
 protected:
@@ -29,22 +26,15 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    Outcome Run(const std::string& script, const std::string& extra = "") {
-        const fs::path file = dir_ / "script.txt", err = dir_ / "err.txt";
-        std::ofstream(file) << script;
-        const std::string command = std::string("SDL_AUDIODRIVER=dummy ") + MAKIJAM + " --headless --script '" +
-                                    file.string() + "' --data-dir '" + (dir_ / "data").string() + "' " + extra +
-                                    " >/dev/null 2>'" + err.string() + "'";
-        const int raw = std::system(command.c_str());
-        std::ifstream in(err);
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, std::string(std::istreambuf_iterator<char>(in), {})};
+    HeadlessOutcome Run(const std::string& script, const std::string& extra = "") {
+        return RunHeadless(MAKIJAM, dir_, script, extra);
     }
     fs::path dir_;
 };
 
 TEST_F(MakijamCli, ExitsZeroWhenEveryExpectationHoldsAndWritesTheShot) {
     const fs::path shot = dir_ / "start.png";
-    const Outcome run = Run("wait 1\nexpect-scene title\nexpect-popup none\nexpect-text Play\n"
+    const HeadlessOutcome run = Run("wait 1\nexpect-scene title\nexpect-popup none\nexpect-text Play\n"
                             "tap-object btnStartPlay\nframes 10\nshot " + shot.string() + "\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_TRUE(fs::exists(shot));
@@ -54,7 +44,7 @@ TEST_F(MakijamCli, ExitsZeroWhenEveryExpectationHoldsAndWritesTheShot) {
 // A time server that never answers leaves the run on device time and lets it end cleanly,
 // with the request, the failure and the next attempt in the log.
 TEST_F(MakijamCli, AnUnansweredTimeServerLeavesTheRunOnDeviceTime) {
-    const Outcome run = Run("wait 7\nexpect-scene title\n", "--ntp 127.0.0.1:9 --date 2026-12-23T09:00:00Z");
+    const HeadlessOutcome run = Run("wait 7\nexpect-scene title\n", "--ntp 127.0.0.1:9 --date 2026-12-23T09:00:00Z");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("NTP request started."), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("Date is synchronized"), std::string::npos) << run.err;
@@ -68,7 +58,7 @@ TEST_F(MakijamCli, WithoutNetworkTheDailySetsOpenOnDeviceTime) {
         const char* day;
     } runs[] = {{"2026-12-23T09:00:00Z", "1"}, {"2026-12-23T22:00:00Z", "1"}, {"2026-12-24T00:00:05Z", "2"}};
     for (const auto& r : runs) {
-        const Outcome run = Run(std::string("wait 1\nexpect-pref dpo 1\nexpect-pref cdd ") + r.day + "\nexpect-pref cdi 1\n",
+        const HeadlessOutcome run = Run(std::string("wait 1\nexpect-pref dpo 1\nexpect-pref cdd ") + r.day + "\nexpect-pref cdi 1\n",
                                 std::string("--no-network --date ") + r.date);
         EXPECT_EQ(run.status, 0) << r.date << ": " << run.err;
     }
@@ -82,7 +72,7 @@ TEST_F(MakijamCli, NamesTheFailedLineAndWhatWasSeen) {
         {"expect-pref Coin 10\n", "line 1: expected Coin = 10, but it is not set"},
     };
     for (const auto& [script, message] : cases) {
-        const Outcome run = Run(script);
+        const HeadlessOutcome run = Run(script);
         EXPECT_EQ(run.status, 1) << script;
         EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
     }
@@ -97,7 +87,7 @@ TEST_F(MakijamCli, RefusesBadScriptsAndOptionsWithStatusTwo) {
         {{"wait 1\n", "--ntp localhost:0"}, "--ntp wants HOST or HOST:PORT with a port from 1 to 65535"},
     };
     for (const auto& [input, message] : cases) {
-        const Outcome run = Run(input.first, input.second);
+        const HeadlessOutcome run = Run(input.first, input.second);
         EXPECT_EQ(run.status, 2) << input.first << input.second;
         EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
     }

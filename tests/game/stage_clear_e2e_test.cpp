@@ -10,6 +10,7 @@
 #include "catalogue/mode_type.h"
 #include "catalogue/table_puzzle.h"
 #include "engine/folders.h"
+#include "support/headless_run.h"
 
 namespace {
 
@@ -25,14 +26,8 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     std::pair<int, std::string> Run(const std::string& script, int stage) {
-        const fs::path file = dir_ / "script.txt", err = dir_ / "err.txt";
-        std::ofstream(file) << script;
-        const std::string command = std::string("SDL_AUDIODRIVER=dummy ") + MAKIJAM + " --headless --script '" +
-                                    file.string() + "' --data-dir '" + (dir_ / "data").string() +
-                                    "' --play beginner " + std::to_string(stage) + " >/dev/null 2>'" + err.string() + "'";
-        const int raw = std::system(command.c_str());
-        std::ifstream in(err);
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, std::string(std::istreambuf_iterator<char>(in), {})};
+        const HeadlessOutcome run = RunHeadless(MAKIJAM, dir_, script, "--play beginner " + std::to_string(stage));
+        return {run.status, run.err};
     }
     fs::path dir_;
 };
