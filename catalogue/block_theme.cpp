@@ -1,8 +1,9 @@
 // Names of the block skins, both ways.
 #include "catalogue/block_theme.h"
 
+#include "shell/base/enum_text.h"
+
 #include <string>
-#include <unordered_map>
 
 std::string_view EnumName(BlockTheme theme) {
     switch (theme) {
@@ -11,10 +12,7 @@ std::string_view EnumName(BlockTheme theme) {
         MARLO_BLOCK_THEMES(MARLO_BLOCK_THEME_CASE)
 #undef MARLO_BLOCK_THEME_CASE
     }
-    // Outside the list: keep one text per value alive so the view stays valid.
-    static std::unordered_map<int, std::string> others;
-    auto [it, added] = others.try_emplace(static_cast<int>(theme), std::to_string(static_cast<int>(theme)));
-    return it->second;
+    return UnlistedValueText(static_cast<int>(theme));
 }
 
 std::optional<BlockTheme> ParseBlockTheme(std::string_view name) {

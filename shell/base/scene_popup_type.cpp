@@ -1,19 +1,7 @@
 // Names of the screens and popups, both ways.
-#include <string>
-#include <unordered_map>
-
+#include "shell/base/enum_text.h"
 #include "shell/base/popup_type.h"
 #include "shell/base/scene_type.h"
-
-namespace {
-
-// Outside the list: one text per value kept alive so the view stays valid.
-std::string_view NumberText(std::unordered_map<int, std::string>& texts, int value) {
-    auto [it, added] = texts.try_emplace(value, std::to_string(value));
-    return it->second;
-}
-
-}  // namespace
 
 std::string_view EnumName(SceneType type) {
     switch (type) {
@@ -22,8 +10,7 @@ std::string_view EnumName(SceneType type) {
         MARLO_SCENE_TYPES(MARLO_SCENE_TYPE_CASE)
 #undef MARLO_SCENE_TYPE_CASE
     }
-    static std::unordered_map<int, std::string> others;
-    return NumberText(others, static_cast<int>(type));
+    return UnlistedValueText(static_cast<int>(type));
 }
 
 std::string_view EnumName(PopupType type) {
@@ -33,6 +20,5 @@ std::string_view EnumName(PopupType type) {
         MARLO_POPUP_TYPES(MARLO_POPUP_TYPE_CASE)
 #undef MARLO_POPUP_TYPE_CASE
     }
-    static std::unordered_map<int, std::string> others;
-    return NumberText(others, static_cast<int>(type));
+    return UnlistedValueText(static_cast<int>(type));
 }
