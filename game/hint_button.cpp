@@ -123,7 +123,7 @@ HintButton& HintButton::Build(engine::SceneObject& parent, engine::Vector3 at, f
     root.SetLocalPosition(at);
     HintButton& button = root.AddComponent<HintButton>();
     const char* names[] = {"btnHint", "btnHintPause", "btnHintResume"};
-    const char* keys[] = {"MJ_GAME_HINT", "MJ_GAME_PAUSE", "MJ_GAME_HINT_RESUME"};
+    const char* keys[] = {"MJ_GAME_HINT", "MJ_GAME_HINT_PAUSE", "MJ_GAME_HINT_RESUME"};
     for (int i = 0; i < 3; ++i) {
         engine::Button& b = game_ui::AddButton(root, names[i], {0, 0, 0}, width, height, text(keys[i]));
         // The caption leaves the left for the bulb badge.
