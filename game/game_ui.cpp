@@ -30,6 +30,7 @@ engine::Button& AddButton(engine::SceneObject& parent, const std::string& name, 
     if (engine::Sprite* sprite = object.GetComponent<engine::Sprite>()) sprite->depth = 1;
     engine::Label& label = AddLabel(object, "lbl", {0, 4, 0}, caption, captionSize, true, kRice, 2);
     label.width = width - 40;
+    label.shrinkToFit = true;
     return button;
 }
 

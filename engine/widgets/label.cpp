@@ -25,6 +25,10 @@ void Label::Draw(Canvas& canvas, const WidgetPlacement& at) {
     if (!texture) return;
     float w = texture->LogicalWidth() * at.scale.x, h = texture->LogicalHeight() * at.scale.y;
     const ScreenRect& box = at.rect;
+    if (shrinkToFit && wrapWidth <= 0 && w > box.w && box.w > 0) {
+        h *= box.w / w;
+        w = box.w;
+    }
     float x = alignment == TextAlign::Left ? box.x : alignment == TextAlign::Center ? box.x + (box.w - w) / 2 : box.Right() - w;
     canvas.DrawTextureRotated(*texture, {x, box.y + (box.h - h) / 2, w, h}, at.degrees, {255, 255, 255, at.color.a});
 }

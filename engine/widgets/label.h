@@ -20,6 +20,9 @@ public:
     TextEffect effect = TextEffect::None;
     Color effectColor{0x3B, 0x2A, 0x1A, 255};
     float effectSize = 3;
+    // A single line wider than the box is drawn smaller to fit it, so a long translation
+    // stays inside its button instead of running past the edges.
+    bool shrinkToFit = false;
 
     // The style the text is rasterised in for pixelsPerUnit logical pixels per unit.
     TextStyle Style(float pixelsPerUnit) const;

@@ -69,6 +69,7 @@ engine::Button& UiStyle::AddButton(engine::SceneObject& parent, const std::strin
     text.SetLocalPosition({0, 3, 0});
     engine::Label& label = AddText(text, key, kFontHeader, kButtonTextSize, std::max(width, kMinTouch) - 40, kButtonHeight - 20);
     label.depth = 2;
+    label.shrinkToFit = true;
     label.SetColor(quiet ? kTextDark : kRice);
     return button;
 }
