@@ -1,13 +1,17 @@
-// The lobby's start-up in its fixed order and the operations the screens forward through the game manager.
+// The lobby's start-up in its fixed order, the chains of popups after a clear, and the operations the screens forward through the game manager.
 #include "shell/game_manager.h"
 
 #include <stdexcept>
+
+#include <fmt/format.h>
 
 #include "catalogue/enum_util.h"
 #include "catalogue/game_mode_control.h"
 #include "catalogue/global_data.h"
 #include "catalogue/table_stage.h"
 #include "engine/application.h"
+#include "engine/audio.h"
+#include "engine/log.h"
 #include "engine/localization.h"
 #include "engine/world.h"
 #include "game/game_block_pool.h"
@@ -15,6 +19,9 @@
 #include "game/scene_game.h"
 #include "game/stage_popups.h"
 #include "game/touch_checker.h"
+#include "platform/ads_play_control.h"
+#include "platform/banner_check.h"
+#include "platform/log_wrapper.h"
 #include "shell/base/back_button_control.h"
 #include "shell/base/panel_exit_game.h"
 #include "shell/base/panel_notice.h"
@@ -26,6 +33,7 @@
 #include "shell/scene_select_level.h"
 #include "shell/scene_select_stage.h"
 #include "shell/scene_title.h"
+#include "storage/build_settings.h"
 #include "storage/encrypted_prefs.h"
 #include "storage/user_storage.h"
 #include "time/daily_puzzle_checker.h"
@@ -72,6 +80,11 @@ GameManager& GameManager::Build(engine::World& world, Services services) {
     manager.gameModeControl->SetLocalization(services.texts);
     manager.gameModeControl->SetCatalogue(&manager.catalogue);
     manager.dailyPuzzleChecker = &DailyPuzzleChecker::instance();
+    manager.adsPlayControl = &managerObject.AddComponent<AdsPlayControl>();
+    manager.bannerCheck = &managerObject.AddComponent<BannerCheck>();
+    UserStorage::SetPlayerChangeHandler([] {
+        if (GameManager* m = instance()) m->OnChangePlayer();
+    });
 
     engine::SceneObject& poolObject = *managerObject.CreateChild("GameBlockPool");
     manager.gameBlockPool = &poolObject.AddComponent<GameBlockPool>();
@@ -118,23 +131,25 @@ GameManager& GameManager::Build(engine::World& world, Services services) {
 }
 
 void GameManager::Init() {
+    // 1. The bus: its first use creates it.
     EventBus::Subscribe(this, &GameManager::OnGameEvent_NoParam);
     EventBus::Subscribe(this, &GameManager::OnGameEvent);
+    // 2-5. The date runs alongside the rest.
     CheckDateSynchronized();
     InitAttendance();
-    // Not built yet, in their places of the order below: the stored language (the front end
-    // applies the language it is given), new-character rewards and the character table,
-    // achievements and analytics, the banner and the coin control.
+    InitLanguage();
     GlobalData::BlockTheme(BlockTheme::theme_001);
-    const bool deleteOld = bundleVersion != UserStorage::BundleVersion();
-    if (!catalogue.Init("puzzles.db", deleteOld, UserStorage::PlayDays())) throw std::runtime_error(catalogue.Error());
+    // 6-8. The catalogue, the stage table over it, then the stored values.
+    InitPuzzleTable();
     TableStage::instance().Set(catalogue);
     UserStorage::SetStageTotals(&TableStage::instance());
     UserStorage::Init();
+    // 9-10.
     popupControl->Init();
+    // The character table (playerInfos.Init) runs here once it exists.
     blockThemeInfos.Init();
 
-    // The board is seen so that one cell covers the tray art's cell, centred on the grid.
+    // 11. The board is seen so that one cell covers the tray art's cell, centred on the grid.
     GameController defaults;
     const float c = defaults.boxSize / 100.0f;
     engine::World& world = *GetWorld();
@@ -144,19 +159,29 @@ void GameManager::Init() {
     gameBlockPool->Init(GlobalData::BlockTheme());
     TouchChecker::instance();
 
+    // 12.
     sceneChanger->Init();
     AddStageListButtons();
+    // 13. Achievements (AchievementControl.Init), then analytics (FlurryControl.Init) run
+    // here once they exist.
+    // 14.
     dailyPuzzleChecker->Init();
+    bannerCheck->Init();
+    // The board coins (coinControl.Init) start here once they exist.
     gameModeControl->Init();
-
-    // The stored volumes, applied by storing them back.
-    UserStorage::Bgm(UserStorage::Bgm());
-    UserStorage::SFX(UserStorage::SFX());
-    backButtonControl = &Object().AddComponent<BackButtonControl>(*sceneChanger, *popupControl);
-    backButtonControl->openPausePanel = [this] { OpenPausePanel(); };
+    // 15-18.
+    InitSound();
+    InitBackButtonControl();
     CheckNewModes();
-    UserStorage::BundleVersion(bundleVersion);
+    InitBundleVersion();
 }
+
+void GameManager::Start() {
+    Init();
+    sceneChanger->ChangeTo(SceneType::title);
+}
+
+// ---- start-up steps ----
 
 void GameManager::CheckDateSynchronized() {
     if (!NtpDateTime::instance().DateSynchronized) {
@@ -186,6 +211,25 @@ void GameManager::InitAttendance() {
     }
 }
 
+// The setter applies the language it stores (the device's on a first run).
+void GameManager::InitLanguage() { UserStorage::Language(UserStorage::Language()); }
+
+void GameManager::InitPuzzleTable() {
+    const bool deleteOld = bundleVersion != UserStorage::BundleVersion();
+    if (!catalogue.Init("puzzles.db", deleteOld, UserStorage::PlayDays())) throw std::runtime_error(catalogue.Error());
+}
+
+// Storing the volumes back applies them.
+void GameManager::InitSound() {
+    UserStorage::Bgm(UserStorage::Bgm());
+    UserStorage::SFX(UserStorage::SFX());
+}
+
+void GameManager::InitBackButtonControl() {
+    backButtonControl = &Object().AddComponent<BackButtonControl>(*sceneChanger, *popupControl);
+    backButtonControl->openPausePanel = [this] { OpenPausePanel(); };
+}
+
 void GameManager::CheckNewModes() {
     using Marlo::EnumUtil;
     const int stored = UserStorage::BundleVersion();
@@ -204,20 +248,29 @@ void GameManager::CheckNewModes() {
     UserStorage::OldModes(EnumUtil::ConvertToNumberArray(seen));
 }
 
-void GameManager::Start() {
-    Init();
-    sceneChanger->ChangeTo(SceneType::title);
-}
+void GameManager::InitBundleVersion() { UserStorage::BundleVersion(bundleVersion); }
+
+// ---- events ----
 
 void GameManager::OnGameEvent_NoParam(GameEventType e) {
-    if (e != GameEventType::NextDay) return;
-    UserStorage::Attendance(true);
-    UserStorage::PlayDays(UserStorage::PlayDays() + 1);
-    StoreRunDate();
+    switch (e) {
+        case GameEventType::BannerLoaded:
+            LogWrapper::Log(fmt::format("[GameManager] {}", EnumName(e)));
+            if (bannerCheck) bannerCheck->UpdateBannerPosition();
+            break;
+        case GameEventType::NextDay:
+            UserStorage::Attendance(true);
+            UserStorage::PlayDays(UserStorage::PlayDays() + 1);
+            StoreRunDate();
+            break;
+        default:
+            break;
+    }
 }
 
 void GameManager::OnGameEvent(GameEventType e, const EventParam& param) {
-    if (e == GameEventType::ChangeScene && backButtonControl) backButtonControl->Init(param.Get<SceneType>());
+    if (e != GameEventType::ChangeScene || !backButtonControl) return;
+    if (const SceneType* scene = param.TryGet<SceneType>()) backButtonControl->Init(*scene);
 }
 
 void GameManager::AddStageListButtons() {
@@ -229,12 +282,84 @@ void GameManager::AddStageListButtons() {
     }
 }
 
+// ---- the chains after a clear ----
+
+void GameManager::HandleClearStage(GameClearResult gameResult) {
+    HandleLevelOpen([this, gameResult] {
+        OpenPanel_NewPlayer([this, gameResult](int rewardCount) {
+            gameController->HandleRewardStageClearAct([this, gameResult, rewardCount] {
+                // The rating prompt (reviewControl.HandleReview) and the reminder
+                // (NotificationControl.HandleNotification) wait here once they exist; with
+                // nothing to show each goes on at once.
+                HandleReview(rewardCount);
+                gameController->OpenClearPopup([this, gameResult] {
+                    gameController->SetResultUI();
+                    // The bank (bankOpener.Open(gameResult)) opens here once it exists.
+                    static_cast<void>(gameResult);
+                });
+            });
+        });
+    });
+}
+
+void GameManager::HandleClearDailyPuzzle() {
+    // The daily controller's reward, clear popup and result follow the new characters
+    // once the daily puzzle controller exists.
+    if (!dailyPuzzleController) return;
+}
+
+void GameManager::HandleLevelOpen(std::function<void()> onEnd) {
+    const int openLevel = UserStorage::OpenLevel();
+    if (openLevel >= Marlo::EnumUtil::GetLevelCount() - 1) return onEnd();
+    const int total = UserStorage::TotalStar();
+    int highest = -1;
+    for (std::size_t i = 0; i < starCountForLevelup.size(); ++i) {
+        const int level = static_cast<int>(i) + 1;
+        if (total >= starCountForLevelup[i] && openLevel < level) {
+            TableStage::instance().UnlockLevel(level);
+            highest = level;
+        }
+    }
+    if (highest < 0 || !HasPopup(PopupType::levelUp)) return onEnd();
+    // An open popup answers null and keeps its own close action: go on rather than wait.
+    PopupBase* popup = OpenPopup(PopupType::levelUp, onEnd);
+    if (!popup) return onEnd();
+}
+
+void GameManager::OpenPanel_NewPlayer(std::function<void(int rewardCount)> onEnd) {
+    // One popup per newly earned character (playerGetChecker) once the characters exist.
+    onEnd(0);
+}
+
+void GameManager::HandleBankRewardToReceive(std::function<void()> onEnd) {
+    if (!UserStorage::BankRewardToReceive() || !HasPopup(PopupType::bank)) return onEnd();
+    if (!OpenPopup(PopupType::bank, onEnd)) onEnd();
+}
+
+void GameManager::HandleReview(int) {
+    // The rating prompt's step (reviewControl.HandleReview) runs here once it exists.
+}
+
+void GameManager::HandleInterstitial(std::function<void()> onEnd) {
+    if (!adsPlayControl) return onEnd();
+    adsPlayControl->HandleInterstitial(onEnd);
+}
+
 // ---- scenes ----
 
 void GameManager::ChangeTo(SceneType type) { sceneChanger->ChangeTo(type); }
 void GameManager::ChangeToPrev() { sceneChanger->ChangeToPrev(); }
 void GameManager::ChangeToSelectStage(ModeType stageType) { sceneChanger->ChangeToSelectStage(stageType); }
 void GameManager::ChangeToGame(int stageID) { sceneChanger->ChangeToGame(stageID); }
+
+void GameManager::ChangeToDailyPuzzle() {
+    if (!sceneChanger->scenes[static_cast<int>(SceneType::DailyPuzzle)]) {
+        engine::LogWarning("GameManager: there is no daily puzzle screen; the screen stays");
+        return;
+    }
+    sceneChanger->ChangeToDailyPuzzle();
+}
+
 SceneType GameManager::GetCurSceneType() const { return sceneChanger->GetCurSceneType(); }
 
 // ---- popups ----
@@ -244,31 +369,162 @@ PopupBase* GameManager::OpenPopup(PopupType type, std::function<void()> onClose)
 }
 
 void GameManager::ClosePopup(PopupType type) { popupControl->Close(type, true); }
-
+void GameManager::ClosePopupWithoutTween(PopupType type) { popupControl->Close(type, false); }
 PopupType GameManager::GetTopPopupType() const { return popupControl->GetTopPopupType(); }
+PopupBase* GameManager::GetOpeningPopup(PopupType type) const { return popupControl->GetOpeningPopup(type); }
+bool GameManager::IsScreenBlocked() const { return popupControl->IsBlocked(); }
+bool GameManager::IsPopupOpening() const { return popupControl->IsPopupOpening(); }
+void GameManager::OpenBlock() { popupControl->OpenBlock(); }
+void GameManager::CloseBlock() { popupControl->CloseBlock(); }
+void GameManager::OpenLoading() { popupControl->OpenLoading(); }
+void GameManager::CloseLoading() { popupControl->CloseLoading(); }
+void GameManager::OpenLoading_DataSave() { popupControl->OpenLoading_Save(); }
+void GameManager::CloseLoading_DataSave() { popupControl->CloseLoading_Save(); }
+void GameManager::OpenLoading_DataLoad() { popupControl->OpenLoading_Load(); }
+void GameManager::CloseLoading_DataLoad() { popupControl->CloseLoading_Load(); }
 
 void GameManager::OpenNotice(const std::string& msg) {
     if (auto* notice = dynamic_cast<PanelNotice*>(OpenPopup(PopupType::notice))) notice->Set(msg);
 }
 
-void GameManager::OpenPausePanel() { gameController->OpenPausePanel(); }
+void GameManager::OpenPausePanel() {
+    // The daily puzzle controller's pause popup, for SceneType::DailyPuzzle, once it exists.
+    gameController->OpenPausePanel();
+}
+
+bool GameManager::HasPopup(PopupType type) const {
+    const int i = static_cast<int>(type);
+    return i >= 0 && i < static_cast<int>(popupControl->popups.size()) && popupControl->popups[static_cast<std::size_t>(i)];
+}
 
 // ---- lookups ----
 
 std::string GameManager::GetModeName(int modeType) const { return gameModeControl->GetModeName(modeType); }
+std::string GameManager::GetSpriteName_Plate(int modeType) const { return gameModeControl->GetSpriteName_Plate(modeType); }
 
 std::string GameManager::GetPlatePicture(int modeType) const {
-    std::string name = gameModeControl->GetSpriteName_Plate(modeType);
+    std::string name = GetSpriteName_Plate(modeType);
     constexpr std::string_view prefix = "plate_";
     if (name.starts_with(prefix)) name.erase(0, prefix.size());
     return "art/game/plates/" + name + ".svg";
 }
 
+int GameManager::GetThemePrice(int stageType) const { return gameModeControl->GetModePrice(stageType); }
+int GameManager::GetObstacleFixedType(int modeType) const { return gameModeControl->GetObstacleFixedType(modeType); }
+BlockTheme GameManager::GetBlockTheme(int modeType, int stageID) { return gameModeControl->GetBlockTheme(modeType, stageID); }
+BlockTheme GameManager::GetBlockTheme_DailyPuzzle() const { return gameModeControl->GetBlockTheme_DailyPuzzle(); }
+engine::Label* GameManager::GetLabel_CurMove() const { return gameModeControl->GetLabel_CurMove(); }
+engine::Label* GameManager::GetLabel_BestMove() const { return gameModeControl->GetLabel_BestMove(); }
+
 bool GameManager::IsLevelMode(int modeType) { return GameModeControl::IsLevelMode(modeType); }
+
+engine::SceneObject* GameManager::GetBlock(int modeType, BlockOrientation::Orientation orientation, BlockType blockType,
+                                           int length) {
+    if (blockType == obstacleFixed) return gameBlockPool->GetObstacleFixedBlock(GetObstacleFixedType(modeType));
+    return gameBlockPool->GetBlock(orientation, blockType, length);
+}
+
+engine::SceneObject* GameManager::GetPlayerBlock() {
+    // The random character is drawn again for every stage.
+    if (UserStorage::CurPlayer() == -1 && UserStorage::GetMyPlayerCount() > 1) gameBlockPool->UpdatePlayer();
+    return gameBlockPool->GetPlayerBlock();
+}
+
+engine::SceneObject* GameManager::GetHintBlock_2() { return gameBlockPool->GetHintBlock_2(); }
+engine::SceneObject* GameManager::GetHintBlock_3() { return gameBlockPool->GetHintBlock_3(); }
+void GameManager::ClearBlocks() { gameBlockPool->Clear(); }
+
+int GameManager::GetRewardNumRandomly(PuzzleRewardType rewardType) {
+    static_cast<void>(rewardType);
+    throw std::logic_error("GameManager::GetRewardNumRandomly: the reward draw is not in this build yet");
+}
 
 int GameManager::GetNeededStarCountForLevelOpen(int level) const {
     const int i = level - 1;
     return i >= 0 && i < static_cast<int>(starCountForLevelup.size()) ? starCountForLevelup[static_cast<std::size_t>(i)] : 0;
 }
 
+std::string GameManager::GetLevelString(int) const {
+    static constexpr const char* kLevelKeys[] = {"QB_UI_0011", "QB_UI_0012", "QB_UI_0013", "QB_UI_0014", "QB_UI_0015"};
+    const int pack = GlobalData::CurStageType();
+    return Text(Marlo::EnumUtil::IsLevel(pack) ? kLevelKeys[pack] : "");
+}
+
 std::string GameManager::Text(const std::string& key) const { return UiStyle::Text(key); }
+
+// ---- other operations ----
+
+void GameManager::OnChangePlayer() {
+    if (gameController) gameController->DetachHintArrow();
+    if (gameBlockPool) gameBlockPool->UpdatePlayer();
+    EventBus::Dispatch(GameEventType::ChangePlayer);
+}
+
+void GameManager::TurnDailyPuzzle(bool on) {
+    if (!dailyPuzzleChecker) return;
+    if (on)
+        dailyPuzzleChecker->TurnOn();
+    else
+        dailyPuzzleChecker->TurnOff();
+}
+
+void GameManager::MuteAllSound() {
+    if (engine::Audio* audio = services_.audio) {
+        audio->SetVolume(engine::SoundCategory::BGM, 0);
+        audio->SetVolume(engine::SoundCategory::SFX, 0);
+    }
+}
+
+void GameManager::ResumeSound() { InitSound(); }
+
+void GameManager::PauseBgm(float fadeOutDuration) {
+    if (engine::Audio* audio = services_.audio) audio->Pause(engine::SoundCategory::BGM, fadeOutDuration);
+}
+
+void GameManager::UnpauseBgm(float fadeInDuration) {
+    if (engine::Audio* audio = services_.audio) audio->Resume(engine::SoundCategory::BGM, fadeInDuration);
+}
+
+void GameManager::PlaySound(const std::string& soundID) {
+    if (engine::Audio* audio = services_.audio) audio->PlayEffect(soundID);
+}
+
+void GameManager::StopSound(const std::string& soundID) {
+    if (engine::Audio* audio = services_.audio) audio->Stop(soundID);
+}
+
+void GameManager::LoginSocial(std::function<void(bool success)> onResult) {
+    LogWrapper::Log("[GameService] not available");
+    if (onResult) onResult(false);
+}
+
+bool GameManager::IsSocialLoggedIn() const { return false; }
+
+void GameManager::LogoutSocial(std::function<void()> onEnd) {
+    if (onEnd) onEnd();
+}
+
+bool GameManager::CanUseCloud() {
+    const bool reachable = !services_.application || services_.application->IsNetworkReachable();
+    if (!reachable) {
+        OpenNotice(Text("QB_UI_0087"));
+        return false;
+    }
+    if (!IsSocialLoggedIn()) {
+        OpenNotice(Text("QB_UI_0086"));
+        return false;
+    }
+    return true;
+}
+
+// The cloud snapshot's save and load (gameStorage) run past CanUseCloud once they exist;
+// the desktop never gets that far, since no one is signed in.
+void GameManager::SaveData() {
+    if (!CanUseCloud()) return;
+}
+
+void GameManager::LoadData() {
+    if (!CanUseCloud()) return;
+}
+
+bool GameManager::IsSavedDataInCloud() const { return false; }

@@ -1,48 +1,62 @@
-// The root of the game's lobby: the start-up order, the screens and popups it holds, and the scene and popup operations every screen reaches through GameManager::instance().
+// The root of the game's lobby: the start-up order, the screens and popups it holds, the chains of popups after a clear, and the operations every screen reaches through GameManager::instance().
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "catalogue/game_clear_result.h"
 #include "catalogue/mode_type.h"
 #include "catalogue/table_puzzle.h"
+#include "core/block.h"
+#include "core/puzzle_records.h"
 #include "engine/scene_object.h"
 #include "game/block_theme_infos.h"
 #include "shell/base/event_bus.h"
 #include "shell/base/game_event_type.h"
 #include "shell/base/popup_type.h"
 #include "shell/base/scene_type.h"
+#include "storage/build_settings.h"
 
 namespace engine {
 class Application;
 class Audio;
 class KeyValueStore;
+class Label;
 class Localization;
 class World;
 }  // namespace engine
+class AdsPlayControl;
 class BackButtonControl;
+class BankOpener;
+class BannerCheck;
 class DailyPuzzleChecker;
+class DailyPuzzleController;
 class GameBlockPool;
 class GameController;
 class GameModeControl;
+class GameStorage;
+class IngameCoinControl;
+class PlayerGetChecker;
+class PlayerInfos;
 class PopupBase;
 class PopupControl;
+class ReviewControl;
 class SceneChanger;
 class SceneGame;
 
 // Build makes the lobby in one world: the managers, every screen and every popup, each
-// hidden; Init then runs the start-up steps that exist in their fixed order and Start
-// changes to the title. Steps of the full start-up whose components do not exist yet
-// (the character table, achievements, analytics, the banner, the coin control) are
-// listed where they would run in Init.
+// hidden; Start runs Init, the start-up steps in their fixed order, and changes to the
+// title. A component that this build does not have yet keeps its field empty and its
+// start-up step runs nothing; the chains then go on at once where it would have shown
+// something.
 class GameManager : public engine::Component {
 public:
     struct Services {
         engine::KeyValueStore* store = nullptr;      // required: progress lives there
         engine::Audio* audio = nullptr;              // silent without
         const engine::Localization* texts = nullptr; // keys show as themselves without
-        engine::Application* application = nullptr;  // the quit popup quits nothing without
+        engine::Application* application = nullptr;  // the quit popup quits nothing without; the network counts as reachable
     };
 
     // The game manager of the current world, or null before Build.
@@ -50,21 +64,31 @@ public:
     // Throws std::invalid_argument without a store. Nothing runs until Init.
     static GameManager& Build(engine::World& world, Services services);
 
-    // The version of this build's puzzle data; a stored version that differs makes the
-    // catalogue start afresh.
-    int bundleVersion = 1;
-    std::vector<int> starCountForLevelup;
-
-    TablePuzzle catalogue;
-    BlockThemeInfos blockThemeInfos;
+    // ---- the fields, in their order; an empty one is a component this build lacks ----
+    // The version of this build's puzzle data (MAKIJAM_BUNDLE_VERSION); a stored version
+    // that differs makes the catalogue start afresh and the pack check run.
+    int bundleVersion = MAKIJAM_BUNDLE_VERSION;
     SceneChanger* sceneChanger = nullptr;
     PopupControl* popupControl = nullptr;
+    PlayerInfos* playerInfos = nullptr;
+    BlockThemeInfos blockThemeInfos;
+    PlayerGetChecker* playerGetChecker = nullptr;
     GameBlockPool* gameBlockPool = nullptr;
+    AdsPlayControl* adsPlayControl = nullptr;
     GameController* gameController = nullptr;
-    SceneGame* sceneGame = nullptr;
+    DailyPuzzleController* dailyPuzzleController = nullptr;
+    ReviewControl* reviewControl = nullptr;
+    std::vector<int> starCountForLevelup;  // element i: the total stars that open level i + 1
+    GameStorage* gameStorage = nullptr;
     DailyPuzzleChecker* dailyPuzzleChecker = nullptr;
+    BannerCheck* bannerCheck = nullptr;
+    IngameCoinControl* coinControl = nullptr;
     GameModeControl* gameModeControl = nullptr;
+    BankOpener* bankOpener = nullptr;
     BackButtonControl* backButtonControl = nullptr;
+
+    TablePuzzle catalogue;
+    SceneGame* sceneGame = nullptr;
 
     // The start-up sequence. Throws std::runtime_error naming the problem when the puzzle
     // catalogue cannot be loaded (the game cannot be played without it).
@@ -77,24 +101,96 @@ public:
     void ChangeToPrev();
     void ChangeToSelectStage(ModeType stageType);
     void ChangeToGame(int stageID);
+    // Logs and stays while there is no daily puzzle screen.
+    void ChangeToDailyPuzzle();
     SceneType GetCurSceneType() const;
 
     // ---- popups ----
     PopupBase* OpenPopup(PopupType type, std::function<void()> onClose = {});
     void ClosePopup(PopupType type);
+    void ClosePopupWithoutTween(PopupType type);
     PopupType GetTopPopupType() const;
+    PopupBase* GetOpeningPopup(PopupType type) const;
+    bool IsScreenBlocked() const;
+    bool IsPopupOpening() const;
+    void OpenBlock();
+    void CloseBlock();
+    void OpenLoading();
+    void CloseLoading();
+    void OpenLoading_DataSave();
+    void CloseLoading_DataSave();
+    void OpenLoading_DataLoad();
+    void CloseLoading_DataLoad();
     void OpenNotice(const std::string& msg);
-    // The stage controller's pause popup (the daily puzzle has no screen yet).
+    // The active controller's pause popup: the stage controller's (there is no daily
+    // puzzle controller yet).
     void OpenPausePanel();
+
+    // ---- the chains after a clear; each step starts when the one before calls back ----
+    // Level opening, new characters, the reward stage's reward, the rating prompt, the
+    // reminder, the clear popup, then the result on the board and the bank.
+    void HandleClearStage(GameClearResult gameResult);
+    // New characters, then the daily controller's reward, clear popup and result; nothing
+    // while there is no daily puzzle controller.
+    void HandleClearDailyPuzzle();
+    // Opens every level whose star threshold the total has reached and shows one level-up
+    // popup naming the highest; onEnd runs when it closes, or at once when none opened.
+    void HandleLevelOpen(std::function<void()> onEnd);
+    // One popup per newly earned character, then onEnd with their number.
+    void OpenPanel_NewPlayer(std::function<void(int rewardCount)> onEnd);
+    // The bank popup when a bank reward waits, onEnd when it closes; at once otherwise.
+    void HandleBankRewardToReceive(std::function<void()> onEnd);
+    // The rating prompt's step, with a callback that does nothing.
+    void HandleReview(int rewardCount);
+    void HandleInterstitial(std::function<void()> onEnd);
 
     // ---- lookups ----
     std::string GetModeName(int modeType) const;
+    std::string GetSpriteName_Plate(int modeType) const;
     // The plate picture of a pack under assets/ ("art/game/plates/paris.svg").
     std::string GetPlatePicture(int modeType) const;
+    int GetThemePrice(int stageType) const;
+    int GetObstacleFixedType(int modeType) const;
+    BlockTheme GetBlockTheme(int modeType, int stageID);
+    BlockTheme GetBlockTheme_DailyPuzzle() const;
+    engine::Label* GetLabel_CurMove() const;
+    engine::Label* GetLabel_BestMove() const;
     static bool IsLevelMode(int modeType);
+    engine::SceneObject* GetBlock(int modeType, BlockOrientation::Orientation orientation, BlockType blockType, int length);
+    engine::SceneObject* GetPlayerBlock();
+    engine::SceneObject* GetHintBlock_2();
+    engine::SceneObject* GetHintBlock_3();
+    void ClearBlocks();
+    // A random reward amount of that kind (the first coin reward of all is 25).
+    int GetRewardNumRandomly(PuzzleRewardType rewardType);
+    int GetHintCountForUseInCurrentStage() const { return 1; }
     // Element level - 1 of starCountForLevelup; 0 for the first level.
     int GetNeededStarCountForLevelOpen(int level) const;
+    // The name of the current level pack; "" for any other pack (level is not used).
+    std::string GetLevelString(int level) const;
     std::string Text(const std::string& key) const;
+
+    // ---- other operations ----
+    // The chosen character changed: the hint arrow lets go of the player block, which is
+    // made afresh, and ChangePlayer is dispatched.
+    void OnChangePlayer();
+    void TurnDailyPuzzle(bool on);
+    void MuteAllSound();
+    void ResumeSound();
+    void PauseBgm(float fadeOutDuration);
+    void UnpauseBgm(float fadeInDuration);
+    void PlaySound(const std::string& soundID);
+    void StopSound(const std::string& soundID);
+    // The desktop has no game service: sign-in answers false, the user is never signed in.
+    void LoginSocial(std::function<void(bool success)> onResult);
+    bool IsSocialLoggedIn() const;
+    void LogoutSocial(std::function<void()> onEnd);
+    // Cloud save and load: refused with a notice without a network or a signed-in user.
+    void SaveData();
+    void LoadData();
+    bool IsSavedDataInCloud() const;
+    // Without a network: the notice "QB_UI_0087", false. Not signed in: "QB_UI_0086", false.
+    bool CanUseCloud();
 
 private:
     // Until the clear popups exist, the cleared card leads back to the stage list too.
@@ -104,10 +200,16 @@ private:
     void CheckDateSynchronized();
     void StoreRunDate();
     void InitAttendance();
+    void InitLanguage();
+    void InitPuzzleTable();
+    void InitSound();
+    void InitBackButtonControl();
     // Which packs count as already seen: every pack on a first run; after an update from a
     // build that stored no list, the packs that build offered.
     void CheckNewModes();
+    void InitBundleVersion();
     void OnGameEvent_NoParam(GameEventType e);
     void OnGameEvent(GameEventType e, const Marlo::EventBusSystem::EventParam& param);
+    bool HasPopup(PopupType type) const;
     Services services_;
 };
