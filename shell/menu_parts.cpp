@@ -2,7 +2,9 @@
 #include "shell/menu_parts.h"
 
 #include "engine/widgets/widget.h"
+#include "shell/base/popup_control.h"
 #include "shell/base/style.h"
+#include "shell/game_manager.h"
 
 namespace menu {
 
@@ -23,6 +25,13 @@ engine::Sprite& Picture(engine::SceneObject& parent, const std::string& name, co
     sprite.height = height;
     sprite.depth = depth;
     return sprite;
+}
+
+bool HasPopup(PopupType type) {
+    const GameManager* m = GameManager::instance();
+    const int index = static_cast<int>(type);
+    return m && m->popupControl && index >= 0 && index < static_cast<int>(m->popupControl->popups.size()) &&
+           m->popupControl->popups[static_cast<std::size_t>(index)];
 }
 
 }  // namespace menu

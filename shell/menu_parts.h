@@ -5,6 +5,7 @@
 
 #include "engine/scene_object.h"
 #include "engine/widgets/sprite.h"
+#include "shell/base/popup_type.h"
 
 namespace menu {
 
@@ -14,5 +15,8 @@ engine::SceneObject& ScreenRoot(engine::SceneObject& screen);
 // A sprite named name under parent at (x, y).
 engine::Sprite& Picture(engine::SceneObject& parent, const std::string& name, const std::string& picture, float x, float y,
                         float width, float height, int depth = 1);
+// Whether the lobby holds a popup of that type: a button leading to a popup that is not
+// built yet stays disabled.
+bool HasPopup(PopupType type);
 
 }  // namespace menu

@@ -10,6 +10,8 @@
 #include "shell/base/style.h"
 #include "shell/game_manager.h"
 #include "shell/menu_parts.h"
+#include "rewards/panel_lock_level_info.h"
+#include "shell/base/popup_control.h"
 #include "storage/user_storage.h"
 
 using Marlo::EnumUtil;
@@ -17,19 +19,45 @@ using Marlo::EventBusSystem::EventBus;
 
 // ---- tabs ----
 
-void TabBTN::Init(TabView& tabView, int index) {
+void TabBTN::Init(TabView& view, int index) {
+    tabView = &view;
     tabIndex = index;
-    engine::Ref<TabView> view(&tabView);
-    tabButton->onClick = [view, index] {
-        if (view) view->Click_Tab(index);
-    };
+    engine::Ref<TabView> ref(&view);
+    if (engine::Button* b = info.tabButton.Get())
+        b->onClick = [ref, index] {
+            if (ref) ref->Click_Tab(index);
+        };
 }
 
 void TabBTN::SetState(bool clicked) {
-    if (engine::Button* b = tabButton.Get()) b->Object().SetActive(!clicked);
-    if (engine::SceneObject* pressed = pressedTabObject.Get()) pressed->SetActive(clicked);
-    for (auto& page : contents)
+    if (engine::Button* b = info.tabButton.Get()) b->Object().SetActive(!clicked);
+    if (engine::SceneObject* pressed = info.pressedTabObject.Get()) pressed->SetActive(clicked);
+    for (auto& page : info.contents)
         if (engine::SceneObject* p = page.Get()) p->SetActive(clicked);
+}
+
+void ModeTabBTN::Init(TabView& view, int index) {
+    TabBTN::Init(view, index);
+    EventBus::Subscribe(this, &ModeTabBTN::OnGameEvent_NoParam);
+}
+
+void ModeTabBTN::SetState(bool clicked) {
+    TabBTN::SetState(clicked);
+    if (engine::SceneObject* mark = newMark.Get()) mark->SetActive(false);
+}
+
+std::vector<ModeType> ModeTabBTN::GetAllModeOfGameMode() const {
+    switch (gameMode) {
+        case GameModeType::Level: return EnumUtil::GetAllLevelType();
+        case GameModeType::Theme: return EnumUtil::GetAllThemeType();
+        case GameModeType::Hard: return EnumUtil::GetAllHardType();
+    }
+    return {};
+}
+
+void ModeTabBTN::OnGameEvent_NoParam(GameEventType e) {
+    if (e != GameEventType::ChangeOldModes) return;
+    if (engine::SceneObject* mark = newMark.Get()) mark->SetActive(false);
 }
 
 void TabView::Init() {
@@ -47,7 +75,24 @@ void TabView::Click_Tab(int tabIndex) {
 
 void ModeSelectButtonBase::Init(int pack) {
     stageType = pack;
-    btn->onClick = [this] { OnClickBTN(); };
+    engine::Ref<ModeSelectButtonBase> self(this);
+    btn->onClick = [self] {
+        if (self) self->OnClickBTN();
+    };
+    EventBus::Subscribe(this, &ModeSelectButtonBase::OnGameEvent);
+    EventBus::Subscribe(this, &ModeSelectButtonBase::OnGameEvent_NoParam);
+}
+
+void ModeSelectButtonBase::OnGameEvent(GameEventType e, const Marlo::EventBusSystem::EventParam& param) {
+    if (e != GameEventType::PurchaseTheme) return;
+    int pack = -1;
+    if (const int* i = param.TryGet<int>()) pack = *i;
+    if (const ModeType* m = param.TryGet<ModeType>()) pack = *m;
+    if (pack == stageType) SetLock();
+}
+
+void ModeSelectButtonBase::OnGameEvent_NoParam(GameEventType e) {
+    if (e == GameEventType::ChangeOldModes) SetNew();
 }
 
 void ModeSelectButtonBase::Set(int clearedStageNum, int stageNum) {
@@ -57,19 +102,33 @@ void ModeSelectButtonBase::Set(int clearedStageNum, int stageNum) {
         if (auto* sprite = Object().GetComponent<engine::Sprite>()) sprite->picture = plate;
         if (engine::Label* l = lblName.Get()) l->text = m->GetModeName(stageType);
     }
+    SetStage(clearedStageNum, stageNum);
+    SetLock();
+    SetSelected();
+    SetNew();
+}
+
+void ModeSelectButtonBase::SetStage(int clearedStageNum, int stageNum) {
+    if (engine::Label* l = lblStage.Get()) l->text = fmt::format("{0}/{1}", clearedStageNum, stageNum);
+}
+
+void ModeSelectButtonBase::SetLock() {
     const bool locked = IsLocked();
-    // Alone on the pill while locked; over the progress otherwise.
+    // The name sits alone on the pill while locked, over the progress otherwise.
     if (engine::Label* l = lblName.Get()) {
         engine::Vector3 at = l->Object().LocalPosition();
         at.y = locked ? 0 : l->height * 0.33f;
         l->Object().SetLocalPosition(at);
     }
-    if (engine::Label* l = lblStage.Get()) {
-        l->text = fmt::format("{0}/{1}", clearedStageNum, stageNum);
-        l->Object().SetActive(!locked);
-    }
+    if (engine::Label* l = lblStage.Get()) l->Object().SetActive(!locked);
     if (engine::SceneObject* o = lockObj.Get()) o->SetActive(locked);
+}
+
+void ModeSelectButtonBase::SetSelected() {
     if (engine::SceneObject* o = selectedObj.Get()) o->SetActive(IsSelected());
+}
+
+void ModeSelectButtonBase::SetNew() {
     if (engine::SceneObject* o = newObj.Get()) o->SetActive(false);
 }
 
@@ -84,15 +143,17 @@ void ModeSelectButtonBase::OpenPack() {
 
 bool LevelSelectButton::IsLocked() const { return UserStorage::OpenLevel() < stageType; }
 
+bool LevelSelectButton::IsSelected() const { return UserStorage::CurStageType() == stageType; }
+
 void LevelSelectButton::OnClickBTN() {
     ModeSelectButtonBase::OnClickBTN();
     GameManager* m = GameManager::instance();
     if (!m) return;
-    // The locked-level popup is not built yet: a notice says what opens the level.
-    if (IsLocked())
-        m->OpenNotice(fmt::format(fmt::runtime(m->Text("QB_UI_0030")), m->GetNeededStarCountForLevelOpen(stageType)));
-    else
+    if (IsLocked()) {
+        if (auto* panel = dynamic_cast<PanelLockLevelInfo*>(m->OpenPopup(PopupType::lockLevelInfo))) panel->Set(stageType);
+    } else {
         OpenPack();
+    }
 }
 
 bool ThemeSelectButton::IsLocked() const {
@@ -131,6 +192,12 @@ void SceneSelectLevel::Init() {
     btnPrev->onClick = [] {
         if (GameManager* m = GameManager::instance()) m->ChangeTo(SceneType::title);
     };
+    btnShop->onClick = [] {
+        if (GameManager* m = GameManager::instance()) m->OpenPopup(PopupType::shop);
+    };
+    btnPlayerSelect->onClick = [] {
+        if (GameManager* m = GameManager::instance()) m->OpenPopup(PopupType::playerSelect);
+    };
 }
 
 void SceneSelectLevel::Enter() {
@@ -141,6 +208,9 @@ void SceneSelectLevel::Enter() {
         for (auto& ref : *list)
             if (ModeSelectButtonBase* b = ref.Get())
                 b->Set(TableStage::instance().GetClearedStageNum(b->stageType), m ? m->catalogue.GetPuzzelCount(b->stageType) : 0);
+    // The shop and the character list are not built yet: their buttons lead nowhere until they are.
+    btnShop->SetEnabled(menu::HasPopup(PopupType::shop));
+    btnPlayerSelect->SetEnabled(menu::HasPopup(PopupType::playerSelect));
     EventBus::Dispatch(GameEventType::ChangeScene, SceneType::SelectLevel);
 }
 
@@ -177,6 +247,13 @@ T& PackButton(engine::SceneObject& page, int pack, float x, float y, float width
     engine::Sprite& selected = menu::Picture(object, "imgSelected", "art/game/icons/star.svg", -width * 0.47f, height * 0.3f,
                                              height * 0.42f, height * 0.42f, 4);
     view.selectedObj = &selected.Object();
+
+    engine::SceneObject& fresh = *object.CreateChild("imgNew");
+    fresh.SetLocalPosition({width * 0.36f, height * 0.36f, 0});
+    UiStyle::AddText(fresh, "MJ_SELECT_NEW", UiStyle::kFontHeader, nameSize * 0.6f, width * 0.24f, height * 0.3f)
+        .SetColor(UiStyle::kAccent);
+    fresh.SetActive(false);
+    view.newObj = &fresh;
     return view;
 }
 
@@ -191,6 +268,13 @@ SceneSelectLevel& SceneSelectLevel::Build(engine::SceneObject& parent) {
     engine::Button& prev = UiStyle::AddButton(root, "btnPrev", "MJ_BTN_BACK", 240, true);
     prev.Object().SetLocalPosition({-380, 860, 0});
     screen.btnPrev = &prev;
+    // The shop and the characters along the bottom.
+    engine::Button& shop = UiStyle::AddButton(root, "btnShop", "MJ_SHOP_TITLE", 400, true);
+    shop.Object().SetLocalPosition({-220, -850, 0});
+    screen.btnShop = &shop;
+    engine::Button& players = UiStyle::AddButton(root, "btnPlayerSelect", "MJ_CHAR_TITLE", 400, true);
+    players.Object().SetLocalPosition({220, -850, 0});
+    screen.btnPlayerSelect = &players;
     engine::SceneObject& header = *root.CreateChild("lblHeader");
     header.SetLocalPosition({130, 860, 0});
     UiStyle::AddText(header, "MJ_SELECT_TITLE", UiStyle::kFontHeader, UiStyle::kTitleSize, 700, 110);
@@ -203,7 +287,8 @@ SceneSelectLevel& SceneSelectLevel::Build(engine::SceneObject& parent) {
     for (int i = 0; i < 3; ++i) {
         const float x = -348.0f + 348 * i;
         engine::SceneObject& tabObject = *root.CreateChild(std::string("tab") + tabNames[i]);
-        TabBTN& tab = tabObject.AddComponent<TabBTN>();
+        ModeTabBTN& tab = tabObject.AddComponent<ModeTabBTN>();
+        tab.gameMode = static_cast<GameModeType>(i);
         engine::Button& idle = UiStyle::AddButton(tabObject, std::string("btnTab") + tabNames[i], tabKeys[i], 336, true);
         idle.Object().SetLocalPosition({x, 690, 0});
         engine::Button& chosen = UiStyle::AddButton(tabObject, std::string("imgTab") + tabNames[i] + "On", tabKeys[i], 336);
@@ -212,10 +297,15 @@ SceneSelectLevel& SceneSelectLevel::Build(engine::SceneObject& parent) {
         // Tab names run long in some languages: a size smaller than other buttons' text.
         for (engine::Button* b : {&idle, &chosen})
             for (engine::Label* l : b->Object().GetComponentsInChildren<engine::Label>(true)) l->fontSize = 44;
-        tab.tabButton = &idle;
-        tab.pressedTabObject = &chosen.Object();
+        tab.info.tabButton = &idle;
+        tab.info.pressedTabObject = &chosen.Object();
+        engine::SceneObject& mark = *tabObject.CreateChild("imgNew");
+        mark.SetLocalPosition({x + 140, 740, 0});
+        UiStyle::AddText(mark, "MJ_SELECT_NEW", UiStyle::kFontHeader, 30, 120, 50).SetColor(UiStyle::kAccent);
+        mark.SetActive(false);
+        tab.newMark = &mark;
         engine::SceneObject& page = *root.CreateChild(std::string("page") + tabNames[i]);
-        tab.contents.push_back(&page);
+        tab.info.contents.push_back(&page);
         tabs.tabBtns.push_back(&tab);
         pages.push_back(&page);
     }

@@ -10,6 +10,7 @@
 #include "catalogue/table_stage.h"
 #include "engine/collider.h"
 #include "engine/world.h"
+#include "shell/base/custom_wrap_content.h"
 #include "shell/base/event_bus.h"
 #include "shell/base/style.h"
 #include "shell/game_manager.h"
@@ -27,6 +28,10 @@ constexpr float kColumnPitch = 196;
 constexpr float kListWidth = 1000;
 constexpr float kListHeight = 1360;
 constexpr float kListCentreY = -200;
+// The scale effect: rows at the world's middle are full size, rows kScaleReach away and
+// further are kEdgeScale of it.
+constexpr float kEdgeScale = 0.9f;
+constexpr float kScaleReach = 900;
 
 }  // namespace
 
@@ -38,15 +43,19 @@ SceneSelectStage::ScrollViewInfo& SceneSelectStage::RecordOf(int pack) {
 
 void SceneSelectStage::Init() {
     SceneBase::Init();
-    for (ModeType pack : EnumUtil::GetAllStageType()) {
-        ScrollViewInfo info;
-        info.modeType = pack;
-        stageScrollViews.push_back(info);
-    }
     btnPrev->onClick = [] {
         if (GameManager* m = GameManager::instance()) m->ChangeTo(SceneType::SelectLevel);
     };
+    btnShop->onClick = [] {
+        if (GameManager* m = GameManager::instance()) m->OpenPopup(PopupType::playerSelect);
+    };
     scrollView->Init();
+}
+
+engine::Color SceneSelectStage::ModeNameColor(int pack) const {
+    if (EnumUtil::IsLevel(pack)) return LEVEL_COLOR;
+    if (EnumUtil::IsTheme(pack)) return THEME_COLOR;
+    return HARD_COLOR;
 }
 
 void SceneSelectStage::Enter() {
@@ -64,34 +73,42 @@ void SceneSelectStage::Enter() {
         if (engine::Sprite* s = levelMark.Get()) s->picture = m->GetPlatePicture(current == daily ? beginner : current);
         if (engine::Label* l = lblModeName.Get()) {
             l->text = m->GetModeName(current);
-            l->SetColor(LEVEL_COLOR);
+            l->SetColor(ModeNameColor(current));
+            // The light names keep to the plate's light pill by a dark rim.
+            l->effect = EnumUtil::IsLevel(current) ? engine::TextEffect::None : engine::TextEffect::Outline;
         }
     }
+    // The player list does not exist yet: its button leads nowhere until it does.
+    if (engine::Button* b = btnShop.Get()) b->SetEnabled(menu::HasPopup(PopupType::playerSelect));
     EventBus::Dispatch(GameEventType::ChangeScene, SceneType::SelectStage);
 }
 
 void SceneSelectStage::SetScrollView() {
     StageScrollView& list = *scrollView;
-    ScrollViewInfo& record = RecordOf(GlobalData::CurStageType());
-    list.SetDatas(!record.IsSet);
+    ScrollViewInfo& record = RecordOf(UserStorage::CurStageType());
+    list.SetDataList(list.GetDatas(), !record.IsSet);
     if (!record.IsSet) record.Set(list.GetScrollBeginPos(), list.GetScrollbarValue());
     list.MoveDirectly(record.ScrollViewPos);
     list.SetScrollbarValue(record.ScrollbarValue);
+    // Far to the side and straight back: what the panel clips is worked out afresh.
+    if (engine::ScrollView* view = list.scrollView.Get()) {
+        engine::SceneObject& moved = view->Object();
+        const engine::Vector3 at = moved.LocalPosition();
+        moved.SetLocalPosition({50000, at.y, at.z});
+        moved.SetLocalPosition(at);
+    }
     // Two frames on, once the rows have settled, just enough scrolling to show the row of
-    // the next stage to play.
+    // the next stage to play. The step is the list's own, not the screen's.
     engine::Ref<StageScrollView> ref(&list);
-    GetWorld()->Steps().AfterFrames(
-        2,
-        [ref] {
-            if (StageScrollView* l = ref.Get()) l->SortToShowPerfectly(l->GetDataIdCenterOn());
-        },
-        &Object());
+    GetWorld()->Steps().AfterFrames(2, [ref] {
+        if (StageScrollView* l = ref.Get(); l && !l->itemList.empty()) l->SortToShowPerfectly(l->GetDataIdCenterOn());
+    });
 }
 
 void SceneSelectStage::Exit() {
     SceneBase::Exit();
     StageScrollView& list = *scrollView;
-    RecordOf(GlobalData::CurStageType()).Set(list.GetScrollViewPos(), list.GetScrollbarValue());
+    RecordOf(UserStorage::CurStageType()).Set(list.GetScrollViewPos(), list.GetScrollbarValue());
     list.Clear();
 }
 
@@ -104,6 +121,14 @@ SceneSelectStage& SceneSelectStage::Build(engine::SceneObject& parent) {
     engine::Button& prev = UiStyle::AddButton(root, "btnPrev", "MJ_BTN_BACK", 240, true);
     prev.Object().SetLocalPosition({-380, 860, 0});
     screen.btnPrev = &prev;
+    engine::Button& shop = UiStyle::AddButton(root, "btnShop", "MJ_CHAR_TITLE", 300, true);
+    shop.Object().SetLocalPosition({360, 860, 0});
+    screen.btnShop = &shop;
+    for (ModeType pack : EnumUtil::GetAllStageType()) {
+        ScrollViewInfo info;
+        info.modeType = pack;
+        screen.stageScrollViews.push_back(info);
+    }
 
     // The pack's plate with its name, and the pack's progress under it.
     engine::Sprite& plate = menu::Picture(root, "imgLevelMark", "art/game/plates/level.svg", 0, 690, 760, 190, 1);
@@ -137,7 +162,7 @@ SceneSelectStage& SceneSelectStage::Build(engine::SceneObject& parent) {
     area.view = engine::View::Interface;
     engine::SceneObject& rows = *listObject.CreateChild("rows");
     rows.SetLocalPosition({0, kListHeight / 2 - kRowPitch / 2, 0});
-    auto& wrap = rows.AddComponent<engine::WrapContent>();
+    auto& wrap = rows.AddComponent<CustomWrapContent>();
     wrap.itemSize = kRowPitch;
 
     // The list's owner sits beside the panel, so its idle rows are outside what scrolls.
@@ -145,14 +170,26 @@ SceneSelectStage& SceneSelectStage::Build(engine::SceneObject& parent) {
     StageScrollView& list = owner.AddComponent<StageScrollView>();
     list.scrollView = &view;
     list.wrapContent = &wrap;
-    engine::Ref<engine::ScrollView> viewRef(&view);
-    list.itemPrefab = [viewRef](engine::SceneObject& parentOfRow) -> ScrollViewItemBase& {
+    // Rows ease down towards the list's ends and are full size around the screen's middle.
+    list.itemScaleAct = true;
+    list.scaleFactor = kEdgeScale;
+    list.scaleMax = 1 / kEdgeScale - 1;
+    list.distLimit = kScaleReach;
+    list.itemPrefab = [](engine::SceneObject& parentOfRow) -> ScrollViewItemBase& {
         engine::SceneObject& row = *parentOfRow.CreateChild("row");
         auto& item = row.AddComponent<StageScrollViewItem>();
+        // An unseen box of the row's full pitch: the list's bounds are whole rows whatever
+        // the buttons' size, pulse or scale.
+        auto& box = row.AddComponent<FilledRect>();
+        box.width = kListWidth;
+        box.height = kRowPitch;
+        box.SetAlpha(0);
+        engine::SceneObject& buttons = *row.CreateChild("buttons");
+        item.visual = &buttons;
         for (int i = 0; i < StageScrollView::STAGE_COUNT_PER_VIEW; ++i) {
-            StageButton& b = StageButton::Build(row, kButtonSize);
+            StageButton& b = StageButton::Build(buttons, kButtonSize);
             b.Object().SetLocalPosition({(static_cast<float>(i) - 2) * kColumnPitch, 0, 0});
-            b.Object().AddComponent<engine::DragScrollView>().scrollView = viewRef;
+            b.Object().AddComponent<engine::DragScrollView>();
             item.stageButtons.push_back(&b);
         }
         return item;

@@ -14,9 +14,11 @@
 
 class SceneSelectStage : public SceneBase {
 public:
-    // Every pack's plate carries its name on a light pill, so every name is in the dark
-    // brown of the level packs.
-    static constexpr engine::Color LEVEL_COLOR{80, 61, 33, 255};
+    // The pack name's colour by pack family. Every plate carries the name on a light pill,
+    // so the light colours of themed and hard packs get a dark outline to stay readable.
+    engine::Color LEVEL_COLOR{80, 61, 33, 255};
+    engine::Color THEME_COLOR{255, 255, 255, 255};
+    engine::Color HARD_COLOR{250, 223, 155, 255};
 
     // Where a pack's list stood when it was left, for this run.
     struct ScrollViewInfo {
@@ -31,10 +33,10 @@ public:
         }
     };
 
-    engine::Ref<engine::Button> btnPrev;
+    engine::Ref<engine::Button> btnPrev, btnShop;
     engine::Ref<engine::Label> lblClearStage, lblStar, lblModeName;
     engine::Ref<engine::Sprite> levelMark;
-    std::vector<ScrollViewInfo> stageScrollViews;  // one per pack
+    std::vector<ScrollViewInfo> stageScrollViews;  // one per pack: levels, themed and hard packs
     engine::Ref<StageScrollView> scrollView;
 
     SceneType GetSceneType() const override { return SceneType::SelectStage; }
@@ -44,7 +46,12 @@ public:
 
     static SceneSelectStage& Build(engine::SceneObject& parent);
 
-private:
+    // The record of a pack; std::out_of_range for a pack without one.
     ScrollViewInfo& RecordOf(int pack);
+    // The pack name's colour: LEVEL_COLOR for a level pack, THEME_COLOR for a themed pack,
+    // HARD_COLOR otherwise.
+    engine::Color ModeNameColor(int pack) const;
+
+private:
     void SetScrollView();
 };

@@ -10,6 +10,7 @@
 void StageScrollViewItem::SetData(std::shared_ptr<const DataBase> entry) {
     ScrollViewItemBase::SetData(entry);
     const auto* row = dynamic_cast<const Data*>(entry.get());
+    realData = row ? *row : Data{};
     for (std::size_t i = 0; i < stageButtons.size(); ++i) {
         StageButton* button = stageButtons[i].Get();
         if (!button) continue;

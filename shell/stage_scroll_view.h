@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "shell/scroll_view_base.h"
+#include "shell/base/scroll_view_base.h"
 #include "shell/stage_button.h"
 
 class StageScrollViewItem : public ScrollViewItemBase {
@@ -14,9 +14,14 @@ public:
         int endIndex = 0;
     };
 
+    Data realData;
     std::vector<engine::Ref<StageButton>> stageButtons;
+    // The buttons' holder, which the scale effect scales; the row itself keeps its full
+    // size, so the list's bounds stay whole rows.
+    engine::Ref<engine::SceneObject> visual;
 
     void SetData(std::shared_ptr<const DataBase> entry) override;
+    engine::SceneObject& GetScaleTarget() override { return visual ? *visual : Object(); }
 };
 
 class StageScrollView : public ScrollViewBase {

@@ -250,6 +250,7 @@ void WrapContent::Collect() {
 }
 
 void WrapContent::SortBasedOnScrollMovement() {
+    firstTime_ = false;
     Collect();
     bool vertical = IsVertical();
     std::stable_sort(rows_.begin(), rows_.end(), [vertical](const SceneObject* a, const SceneObject* b) {
@@ -260,6 +261,7 @@ void WrapContent::SortBasedOnScrollMovement() {
 }
 
 void WrapContent::SortAlphabetically() {
+    firstTime_ = false;
     Collect();
     std::stable_sort(rows_.begin(), rows_.end(), [](const SceneObject* a, const SceneObject* b) { return a->Name() < b->Name(); });
     ResetChildPositions();

@@ -111,7 +111,9 @@ public:
     // (row, index of the row among the children as sorted, position index)
     std::function<void(SceneObject&, int, int)> onInitializeItem;
 
-    // True until the first frame it is enabled, when it sorts and wraps its rows itself.
+    // True until its first set-up: the first frame it is enabled, when it sorts and wraps
+    // its rows itself, or an earlier sort asked for by its owner (which then stands for it,
+    // so a later first frame does not lay the rows out again under a scrolled list).
     bool IsFirstTime() const { return firstTime_; }
     // Orders the rows by their position along the axis, lays them out from the start and wraps.
     void SortBasedOnScrollMovement();

@@ -146,7 +146,7 @@ TEST_F(MenusTest, ALevelIsLockedWhileTheOpenLevelIsBelowIt) {
     // A locked level tells what opens it and goes nowhere.
     buttons[3]->OnClickBTN();
     world_->Run(0.5f);
-    EXPECT_EQ(manager_->GetTopPopupType(), PopupType::notice);
+    EXPECT_EQ(manager_->GetTopPopupType(), PopupType::lockLevelInfo);
     EXPECT_EQ(manager_->GetCurSceneType(), SceneType::SelectLevel);
 }
 

@@ -1,0 +1,121 @@
+// The locked-level popup's card: emblem, name, the stars asked for and the user's gauge.
+#include "rewards/panel_lock_level_info.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+#include "engine/widgets/sprite.h"
+#include "shell/base/popup_control.h"
+#include "shell/base/style.h"
+#include "shell/game_manager.h"
+#include "storage/user_storage.h"
+
+namespace {
+
+constexpr float kCardHeight = 1000;
+constexpr float kEmblemSize = 300;
+constexpr float kBarWidth = 600;
+
+engine::Sprite& Picture(engine::SceneObject& parent, const std::string& name, const std::string& picture, engine::Vector3 at,
+                        float width, float height, int depth) {
+    engine::SceneObject& o = *parent.CreateChild(name);
+    o.SetLocalPosition(at);
+    auto& sprite = o.AddComponent<engine::Sprite>();
+    sprite.picture = picture;
+    sprite.width = width;
+    sprite.height = height;
+    sprite.depth = depth;
+    return sprite;
+}
+
+}  // namespace
+
+void PanelLockLevelInfo::Init(PopupType type) {
+    PopupBase::Init(type);
+    engine::Ref<PanelLockLevelInfo> self(this);
+    if (engine::Button* close = btnClose.Get())
+        close->onClick = [self] {
+            if (self && self->popupControl) self->popupControl->Close(PopupType::lockLevelInfo, true);
+        };
+}
+
+std::string PanelLockLevelInfo::LevelImagePicture(int level) { return fmt::format("art/game/levels/level_{}.svg", level); }
+
+void PanelLockLevelInfo::Set(int level) {
+    if (level < 0 || level >= static_cast<int>(levelNames.size()) || level >= static_cast<int>(levelImages.size()))
+        throw std::out_of_range(fmt::format("PanelLockLevelInfo: no level {}", level));
+    const GameManager* m = GameManager::instance();
+    const int needed = m ? m->GetNeededStarCountForLevelOpen(level) : 0;
+    const int stars = UserStorage::TotalStar();
+    if (engine::Label* l = lblLevelName.Get()) l->text = UiStyle::Text(levelNames[static_cast<std::size_t>(level)]);
+    for (std::size_t i = 0; i < levelImages.size(); ++i)
+        if (engine::SceneObject* image = levelImages[i].Get()) image->SetActive(static_cast<int>(i) == level);
+    if (engine::Label* l = lblCondition.Get()) l->text = fmt::format(fmt::runtime(UiStyle::Text("QB_UI_0030")), needed);
+    if (engine::Label* l = lblConditionState.Get()) l->text = fmt::format("({0} / {1})", stars, needed);
+    // A level that asks for no stars is as good as reached.
+    if (engine::ProgressBar* bar = conditionBar.Get())
+        bar->SetValue(needed > 0 ? static_cast<float>(stars) / static_cast<float>(needed) : 1.0f);
+}
+
+PanelLockLevelInfo& PanelLockLevelInfo::Build(engine::SceneObject& parent) {
+    engine::SceneObject& object = *parent.CreateChild("PanelLockLevelInfo");
+    const UiStyle::Card card = UiStyle::MakeCard(object, {.titleKey = "MJ_LOCKLEVEL_TITLE",
+                                                          .bodyHeight = kCardHeight - 2 * UiStyle::kCardPadding -
+                                                                        UiStyle::kTitleHeight - 2 * UiStyle::kSpacing -
+                                                                        UiStyle::kButtonHeight,
+                                                          .plainBody = true,
+                                                          .buttons = {{.name = "btnClose", .key = "MJ_BTN_CLOSE"}}});
+    PanelLockLevelInfo& panel = object.AddComponent<PanelLockLevelInfo>();
+    panel.btnClose = card.buttons[0];
+    // The body label stands in for the layout's space only; the pieces go where it was.
+    engine::SceneObject& body = card.body->Object();
+    const engine::Vector3 centre = body.LocalPosition();
+    card.body->text.clear();
+    engine::SceneObject& card_ = *card.card;
+
+    engine::SceneObject& images = *card_.CreateChild("levelImages");
+    images.SetLocalPosition({centre.x, centre.y + 180, 0});
+    for (int level = 0; level < 5; ++level) {
+        engine::Sprite& emblem =
+            Picture(images, fmt::format("imgLevel_{}", level), LevelImagePicture(level), {0, 0, 0}, kEmblemSize, kEmblemSize, 2);
+        panel.levelImages.push_back(&emblem.Object());
+    }
+
+    engine::SceneObject& name = *card_.CreateChild("lblLevelName");
+    name.SetLocalPosition({centre.x, centre.y - 20, 0});
+    panel.lblLevelName = &UiStyle::AddLabel(name, "", UiStyle::kFontHeader, 60, UiStyle::kCardWidth - 2 * UiStyle::kCardPadding, 80);
+    panel.lblLevelName->depth = 2;
+
+    engine::SceneObject& condition = *card_.CreateChild("lblCondition");
+    condition.SetLocalPosition({centre.x, centre.y - 105, 0});
+    panel.lblCondition =
+        &UiStyle::AddLabel(condition, "", UiStyle::kFontNormal, UiStyle::kBodySize, UiStyle::kCardWidth - 2 * UiStyle::kCardPadding, 70);
+    panel.lblCondition->depth = 2;
+
+    // The gauge of the user's stars towards the level, the count beside the star.
+    engine::SceneObject& gauge = *card_.CreateChild("conditionBar");
+    gauge.SetLocalPosition({centre.x + 30, centre.y - 190, 0});
+    engine::Sprite& track = Picture(gauge, "imgTrack", "art/progress_track.svg", {0, 0, 0}, kBarWidth, 58, 2);
+    track.border = engine::Insets{24, 24, 24, 24};
+    engine::SceneObject& fillObject = *gauge.CreateChild("imgFill");
+    fillObject.SetLocalPosition({-(kBarWidth - 20) / 2, 0, 0});
+    auto& fill = fillObject.AddComponent<engine::Sprite>();
+    fill.picture = "art/progress_fill.svg";
+    fill.border = engine::Insets{24, 24, 24, 24};
+    fill.width = kBarWidth - 20;
+    fill.height = 44;
+    fill.pivot = {0, 0.5f};
+    fill.depth = 3;
+    fill.SetColor(engine::Color{0xFF, 0xD2, 0x3F, 255});
+    auto& bar = fillObject.AddComponent<engine::ProgressBar>();
+    bar.foreground = &fill;
+    panel.conditionBar = &bar;
+    Picture(gauge, "imgStar", "art/game/icons/star.svg", {-kBarWidth / 2 - 10, 2, 0}, 96, 96, 4);
+
+    engine::SceneObject& state = *card_.CreateChild("lblConditionState");
+    state.SetLocalPosition({centre.x, centre.y - 270, 0});
+    panel.lblConditionState = &UiStyle::AddLabel(state, "", UiStyle::kFontHeader, 46, 600, 64);
+    panel.lblConditionState->depth = 2;
+    return panel;
+}
