@@ -22,6 +22,7 @@
 #include "platform/ads_play_control.h"
 #include "platform/banner_check.h"
 #include "platform/log_wrapper.h"
+#include "rewards/panel_lock_level_info.h"
 #include "rewards/reward_popups.h"
 #include "shell/base/back_button_control.h"
 #include "shell/base/panel_exit_game.h"
@@ -127,6 +128,7 @@ GameManager& GameManager::Build(engine::World& world, Services services) {
     popups.popups[static_cast<int>(PopupType::loading)] = &BuildPlainPopup(popupRoot, "PanelLoading", "MJ_LOADING_WAIT");
     AddStagePlayPopups(popupRoot, popups);
     AddRewardPopups(popupRoot, popups, services.audio);
+    popups.popups[static_cast<int>(PopupType::lockLevelInfo)] = &PanelLockLevelInfo::Build(popupRoot);
     popups.popups[static_cast<int>(PopupType::transition)] = &PanelTransition::Build(popupRoot);
     popups.block = &UiStyle::MakeBlocker(lobby);
     return manager;
