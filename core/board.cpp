@@ -8,6 +8,9 @@ Board::Board(int highlightIndex, std::vector<Block> blocks)
     SetID();
 }
 
+Board::Board(int highlightIndex, std::vector<Block> blocks, std::string id)
+    : ID(std::move(id)), blocks_(std::make_shared<std::vector<Block>>(std::move(blocks))), highlightIndex_(highlightIndex) {}
+
 void Board::SetID() {
     std::vector<int> codes;
     codes.reserve(blocks_->size());

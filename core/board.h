@@ -72,6 +72,10 @@ public:
     bool SamePosition(const Board& other) const;
 
 private:
+    friend class PositionSpace;
+    // A board whose ID its builder has already written, exactly as SetID would.
+    Board(int highlightIndex, std::vector<Block> blocks, std::string id);
+
     std::shared_ptr<std::vector<Block>> blocks_;
     int highlightIndex_;
 };

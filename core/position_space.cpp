@@ -1,6 +1,7 @@
 // Building the compact positions of a start: validation, block tables and the free-run tables.
 #include "core/position_space.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <stdexcept>
@@ -42,6 +43,27 @@ const std::uint8_t* RunsFor(int length, bool player) {
     return &tables[player][length].runs[0][0];
 }
 
+// PlaceOrder for [horizontal][place][run without its flag].
+using PlaceTable = std::array<std::array<std::array<std::uint32_t, PositionSpace::kCanMove>, 8>, 2>;
+
+PlaceTable MakePlaceTable() {
+    PlaceTable table{};
+    for (int horizontal = 0; horizontal < 2; ++horizontal)
+        for (int p = 0; p < 8; ++p)
+            for (int lo = 0; lo <= p; ++lo)
+                for (int hi = p; hi < 8; ++hi) {
+                    std::uint32_t order = 0, count = 0;
+                    auto add = [&](int q) { order |= static_cast<std::uint32_t>(q) << (3 + 3 * count++); };
+                    // Right (or down) moves and left (or up) ones, each farthest first.
+                    auto higher = [&] { for (int q = hi; q > p; --q) add(q); };
+                    auto lower = [&] { for (int q = lo; q < p; ++q) add(q); };
+                    if (horizontal) higher(), lower();
+                    else lower(), higher();
+                    if (count <= 5) table[horizontal][p][PositionSpace::SpanOf(PositionSpace::Pack(lo, hi))] = order | count;
+                }
+    return table;
+}
+
 std::uint64_t CellBit(int row, int col) { return std::uint64_t{1} << (row * 8 + col); }
 
 // The cells of a block at coordinate v along its axis, in one of the two bitboards.
@@ -80,7 +102,10 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
         startPosition_.rows |= cells;
         startPosition_.columns |= Cells(b, along, false);
         sliderOf_.push_back(sliding ? static_cast<int>(sliders_.size()) : -1);
-        if (!sliding) continue;
+        if (!sliding) {
+            fixedCodes_.push_back(b.ID());
+            continue;
+        }
 
         Slider s{};
         s.index = static_cast<int>(i);
@@ -88,6 +113,10 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
         s.shift = 3 * static_cast<int>(sliders_.size());
         s.lineShift = 8 * across;
         s.runs = RunsFor(b.Length(), i == 0);
+        static const PlaceTable places = MakePlaceTable();
+        s.order = &places[s.horizontal][0][0];
+        s.code = b.MovedTo(0).ID();
+        s.codeStep = b.MovedTo(1).ID() - s.code;
         for (int v = 0; v <= limit; ++v) {
             s.rowsMask[v] = Cells(b, v, true);
             s.columnsMask[v] = Cells(b, v, false);
@@ -114,6 +143,23 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
 
 Board PositionSpace::ToBoard(std::uint64_t key, int highlightIndex) const {
     std::vector<Block> blocks = start_.Blocks();
-    for (const Slider& s : sliders_) blocks[s.index] = blocks[s.index].MovedTo(static_cast<int>((key >> s.shift) & 7));
-    return Board(highlightIndex, std::move(blocks));
+    int codes[Board::Width * Board::Height];
+    std::size_t n = 0;
+    for (int code : fixedCodes_) codes[n++] = code;
+    for (const Slider& s : sliders_) {
+        const int place = static_cast<int>((key >> s.shift) & 7);
+        blocks[s.index] = blocks[s.index].MovedTo(place);
+        codes[n++] = s.code + place * s.codeStep;
+    }
+    // The same text as Board::SetID: the four-digit codes in ascending order.
+    std::sort(codes, codes + n);
+    std::string id(4 * n, '0');
+    for (std::size_t k = 0; k < n; ++k) {
+        const int code = codes[k];
+        id[4 * k] = static_cast<char>('0' + code / 1000);
+        id[4 * k + 1] = static_cast<char>('0' + code / 100 % 10);
+        id[4 * k + 2] = static_cast<char>('0' + code / 10 % 10);
+        id[4 * k + 3] = static_cast<char>('0' + code % 10);
+    }
+    return Board(highlightIndex, std::move(blocks), std::move(id));
 }

@@ -30,6 +30,9 @@ public:
         int lineShift;    // of its line's byte in its bitboard
         bool horizontal;  // horizontal blocks read the row-major bitboard
         const std::uint8_t* runs;  // packed free run (see Pack) for [coordinate * 256 + line byte]
+        const std::uint32_t* order;  // PlaceOrder for [coordinate * kCanMove + run without its flag]
+        int code;      // its Block ID at place 0
+        int codeStep;  // what one place further adds to it
         std::uint64_t rowsMask[8];
         std::uint64_t columnsMask[8];
         // Row-major cells the block covers anywhere in a run, by packed run.
@@ -83,22 +86,21 @@ public:
         return movable;
     }
 
-    // Calls visit(q) for each other place of a run in the order moves are listed: horizontal
-    // blocks right then left, vertical ones up then down, farthest first. Stops, returning
-    // true, as soon as visit does.
+    // The other places of a run in the order moves are listed: horizontal blocks right then
+    // left, vertical ones up then down, farthest first. Packed as a count in the low 3 bits,
+    // then the places, 3 bits each, first to last (at most 5: a line has 6 cells, 7 for the
+    // player block, and the block's own place is not listed).
+    static std::uint32_t PlaceOrder(const Slider& s, const Run& run) {
+        return s.order[run.p * kCanMove + SpanOf(Pack(run.lo, run.hi))];
+    }
+
+    // Calls visit(q) for each other place of a run in the order moves are listed. Stops,
+    // returning true, as soon as visit does.
     template <class Visit>
     static bool ForEachPlace(const Slider& s, const Run& run, Visit&& visit) {
-        if (s.horizontal) {
-            for (int q = run.hi; q > run.p; --q)
-                if (visit(q)) return true;
-            for (int q = run.lo; q < run.p; ++q)
-                if (visit(q)) return true;
-        } else {
-            for (int q = run.lo; q < run.p; ++q)
-                if (visit(q)) return true;
-            for (int q = run.hi; q > run.p; --q)
-                if (visit(q)) return true;
-        }
+        const std::uint32_t order = PlaceOrder(s, run);
+        for (std::uint32_t n = order & 7, places = order >> 3; n; --n, places >>= 3)
+            if (visit(static_cast<int>(places & 7))) return true;
         return false;
     }
 
@@ -114,10 +116,13 @@ public:
     // The player block (slider 0) has left in this position.
     static bool IsGoal(std::uint64_t key) { return (key & 7) >= Board::GetClearCol(); }
 
-    // The position as a board: the start's blocks at the key's places.
+    // The position as a board: the start's blocks at the key's places. Its ID is written from
+    // the block codes directly, without SetID's strings.
     Board ToBoard(std::uint64_t key, int highlightIndex) const;
 
 private:
+    std::vector<int> fixedCodes_;  // Block IDs of the fixed blocks
+
     Board start_;
     Position startPosition_{};
     std::vector<Slider> sliders_;

@@ -3,15 +3,28 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <utility>
 
 namespace {
 
-constexpr std::uint64_t kEmpty = ~std::uint64_t{0};  // never a slot's value: bit 63 stays clear
-constexpr int kSlotBits = 63;
+constexpr std::uint64_t kPresent = std::uint64_t{1} << 63;  // in every used slot, so that 0 is empty
+constexpr int kSlotBits = 63;                               // key and run marks below kPresent
 constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15ull;  // Fibonacci hashing
 constexpr std::size_t kFirstSlots = 16384;
+constexpr std::size_t kFirstNodes = 2048;
+// One expansion enters at most this many places: five for each sliding block.
+constexpr std::size_t kMaxPerExpansion = PositionSpace::kMaxSliders * 5;
 constexpr std::size_t kSpareBytes = std::size_t{64} << 20;  // larger buffers are let go, not kept
+
+// A hint that the slot will be read soon, where the compiler offers one.
+inline void Prefetch(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
 
 }  // namespace
 
@@ -38,15 +51,21 @@ Puzzle::Search::Search(const Board& initial) : space_(initial) {
         runMarks_[k] = std::uint64_t{1} << (keyBits + k - 1);
 
     const PositionSpace::Position& start = space_.Start();
-    nodes_ = std::move(spare_.nodes);
-    nodes_.clear();
-    nodes_.reserve(nodeRoom_);
+    nodeRoom_ = kFirstNodes;
+    if (spare_.nodeRoom >= nodeRoom_) {
+        nodes_ = std::move(spare_.nodes);
+        nodeCapacity_ = std::exchange(spare_.nodeRoom, 0);
+    } else {
+        nodes_.reset(new Node[nodeRoom_]);
+        nodeCapacity_ = nodeRoom_;
+    }
+    nodes_[0] = Node{start, 0, 0, 0};  // the start keeps its own highlight (see Solution)
+    tail_ = 1;
     slots_ = std::move(spare_.slots);
-    nodes_.push_back(Node{start, 0, 0, 0});  // the start keeps its own highlight (see Solution)
-    slots_.assign(kFirstSlots, kEmpty);
+    slots_.resize(kFirstSlots);
+    std::memset(slots_.data(), 0, kFirstSlots * sizeof(std::uint64_t));
     slotShift_ = 64 - std::countr_zero(kFirstSlots);
-    slots_[(start.key * kHashFactor) >> slotShift_] = start.key;
-    used_ = 1;
+    slots_[(start.key * kHashFactor) >> slotShift_] = kPresent | start.key;
     NotePeak();
     if (PositionSpace::IsGoal(start.key)) {
         goal_ = 0;
@@ -59,26 +78,30 @@ Puzzle::Search::~Search() {
         if (buffer.capacity() * sizeof(buffer[0]) <= kSpareBytes && buffer.capacity() > spare.capacity())
             spare = std::move(buffer);
     };
-    keep(nodes_, spare_.nodes);
     keep(slots_, spare_.slots);
+    if (nodeCapacity_ * sizeof(Node) <= kSpareBytes && nodeCapacity_ > spare_.nodeRoom) {
+        spare_.nodes = std::move(nodes_);
+        spare_.nodeRoom = nodeCapacity_;
+    }
 }
 
 thread_local Puzzle::Search::Spare Puzzle::Search::spare_;
 
 void Puzzle::Search::ExpandNext() {
-    // One expansion adds at most kMaxSliders * 5 keys: grow first, so that the slot array
-    // stays where it is while the expansion runs.
-    if ((used_ + PositionSpace::kMaxSliders * 5) * 2 > slots_.size()) Grow();
+    // One expansion adds at most kMaxPerExpansion nodes and keys: make room first, so that
+    // neither array moves while it runs and a node can always be written at the tail.
+    if ((tail_ + kMaxPerExpansion) * 2 > slots_.size()) GrowSlots();
+    if (tail_ + kMaxPerExpansion > nodeRoom_) GrowNodes();
     std::uint64_t* const slots = slots_.data();
     const std::size_t mask = slots_.size() - 1;
     const int hashShift = slotShift_;
     const std::uint64_t keyMask = keyMask_;
-    // The slot holding key, or the empty slot where it goes.
-    auto probe = [=](std::uint64_t key) {
-        std::size_t i = static_cast<std::size_t>((key * kHashFactor) >> hashShift);
-        while (slots[i] != kEmpty && (slots[i] & keyMask) != key) i = (i + 1) & mask;
+    // The slot holding key, or the empty slot where it goes, probing on from slot i.
+    auto probeFrom = [=](std::size_t i, std::uint64_t key) {
+        while (slots[i] != 0 && (slots[i] & keyMask) != key) i = (i + 1) & mask;
         return i;
     };
+    auto home = [=](std::uint64_t key) { return static_cast<std::size_t>((key * kHashFactor) >> hashShift); };
 
     const Node current = nodes_[head_];
     const auto self = static_cast<std::uint32_t>(head_++);
@@ -119,64 +142,84 @@ void Puzzle::Search::ExpandNext() {
     }
     open &= ~cameWithParent;
 
+    // Each open run's first place is looked up below: start all those loads at once.
+    std::size_t firstHome[PositionSpace::kMaxSliders];
+    for (std::uint32_t o = open; o; o &= o - 1) {
+        const int k = std::countr_zero(o);
+        const int shift = sliders[k].shift;
+        const std::uint64_t first = (current.at.key & ~(std::uint64_t{7} << shift)) | std::uint64_t{runs[k] & 7u} << shift;
+        firstHome[k] = home(first);
+        Prefetch(&slots[firstHome[k]]);
+    }
+
+    Node* const nodes = nodes_.get();
+    std::size_t tail = tail_;
     for (; open; open &= open - 1) {
         const int k = std::countr_zero(open);
         const PositionSpace::Slider& s = sliders[k];
         const PositionSpace::Run run = PositionSpace::Unpack(s, current.at.key, runs[k]);
-        const std::uint64_t mark = runMarks_[k];
         // A run is marked on its first place, the block at lo. The slot array stays put
-        // during the expansion, so the slot found here is where the mark goes later, unless
-        // the place is new and inserted below.
+        // during the expansion, so the slot found here is where the mark goes later; if
+        // the place is new, a key entered meanwhile may take that slot, and the probe for
+        // it simply goes on from there.
         const std::uint64_t base = current.at.key - (static_cast<std::uint64_t>(run.p) << s.shift);
         const std::uint64_t first = base + (static_cast<std::uint64_t>(run.lo) << s.shift);
-        std::size_t firstSlot = 0;
-        if (mark) {
-            firstSlot = probe(first);
-            if (slots[firstSlot] != kEmpty && (slots[firstSlot] & mark)) continue;  // all visited
-        }
-        const bool goal = PositionSpace::ForEachPlace(s, run, [&](int q) {
+        std::size_t firstSlot = probeFrom(firstHome[k], first);
+        const std::uint64_t mark = runMarks_[k];
+        if (slots[firstSlot] & mark) continue;  // all visited
+        const std::uint64_t rows = current.at.rows ^ s.rowsMask[run.p];
+        const std::uint64_t columns = current.at.columns ^ s.columnsMask[run.p];
+        Node node{{}, self, static_cast<std::uint16_t>(s.index), static_cast<std::uint16_t>(run.p)};
+        const std::uint32_t order = PositionSpace::PlaceOrder(s, run);
+        for (std::uint32_t n = order & 7, places = order >> 3; n; --n, places >>= 3) {
+            const int q = static_cast<int>(places & 7);
             const std::uint64_t key = base + (static_cast<std::uint64_t>(q) << s.shift);
-            const std::size_t i = probe(key);
-            if (slots[i] != kEmpty) return false;
-            slots[i] = key;
-            ++used_;
-            if (q == run.lo) firstSlot = i;
-            return Enqueue(Node{PositionSpace::Moved(current.at, s, run.p, q), self, static_cast<std::uint16_t>(s.index),
-                                static_cast<std::uint16_t>(run.p)});
-        });
-        if (goal) return;
-        if (mark) slots[firstSlot] |= mark;
+            const std::size_t i = probeFrom(q == run.lo ? firstSlot : home(key), key);
+            const std::uint64_t fresh = slots[i] == 0;
+            slots[i] |= (kPresent | key) & (0 - fresh);
+            firstSlot = q == run.lo ? i : firstSlot;
+            node.at = PositionSpace::Position{key, rows ^ s.rowsMask[q], columns ^ s.columnsMask[q]};
+            nodes[tail] = node;
+            tail += fresh;
+            if (PositionSpace::IsGoal(key) & (fresh != 0)) {
+                goal_ = static_cast<std::uint32_t>(tail - 1);
+                state_ = State::Solved;
+                tail_ = tail;
+                return;
+            }
+        }
+        slots[firstSlot] |= mark;
     }
-    if (head_ == nodes_.size()) state_ = State::Unsolvable;
+    tail_ = tail;
+    if (head_ == tail_) state_ = State::Unsolvable;
 }
 
-bool Puzzle::Search::Enqueue(const Node& node) {
-    if (nodes_.size() == nodeRoom_) {
-        // Room grows by doubling; a reused buffer may have it already, but the peak counts
-        // what the search needs, both buffers included while the nodes move.
-        const std::size_t oldBytes = nodeRoom_ * sizeof(Node);
-        nodeRoom_ *= 2;
-        nodes_.reserve(nodeRoom_);
-        NotePeak(oldBytes);
+// Room grows by doubling; a reused buffer may have it already, but the peak counts what the
+// search needs, both buffers included while the nodes move.
+void Puzzle::Search::GrowNodes() {
+    const std::size_t oldBytes = nodeRoom_ * sizeof(Node);
+    nodeRoom_ *= 2;
+    if (nodeCapacity_ < nodeRoom_) {
+        std::unique_ptr<Node[]> grown(new Node[nodeRoom_]);
+        std::copy(nodes_.get(), nodes_.get() + tail_, grown.get());
+        nodes_ = std::move(grown);
+        nodeCapacity_ = nodeRoom_;
     }
-    nodes_.push_back(node);
-    if (!PositionSpace::IsGoal(node.at.key)) return false;
-    goal_ = static_cast<std::uint32_t>(nodes_.size() - 1);
-    state_ = State::Solved;
-    return true;
+    NotePeak(oldBytes);
 }
 
 // Four times larger each time: every growth rehashes every key, at random places.
-void Puzzle::Search::Grow() {
+void Puzzle::Search::GrowSlots() {
     std::vector<std::uint64_t> old = std::exchange(slots_, std::move(spare_.grown));
-    slots_.assign(old.size() * 4, kEmpty);
+    slots_.resize(old.size() * 4);
+    std::memset(slots_.data(), 0, slots_.size() * sizeof(std::uint64_t));
     slotShift_ -= 2;
     NotePeak(old.size() * sizeof(std::uint64_t));  // both tables live while the keys move
     const std::size_t mask = slots_.size() - 1;
     for (std::uint64_t entry : old) {
-        if (entry == kEmpty) continue;
+        if (entry == 0) continue;
         std::size_t i = static_cast<std::size_t>(((entry & keyMask_) * kHashFactor) >> slotShift_);
-        while (slots_[i] != kEmpty) i = (i + 1) & mask;
+        while (slots_[i] != 0) i = (i + 1) & mask;
         slots_[i] = entry;
     }
     if (old.capacity() * sizeof(std::uint64_t) <= kSpareBytes) spare_.grown = std::move(old);

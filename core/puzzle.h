@@ -61,7 +61,9 @@ public:
 //   the solution is the same.
 // - Visited keys live in an open-addressing hash set; nodes sit in one array that is also
 //   the queue. Memory grows with the cluster, 50 to 100 bytes a position, and no string or
-//   board is built until the solution is.
+//   board is built until the solution is. A place is entered without a branch on whether
+//   it is new: its node is written at the tail either way, and the tail moves only if it
+//   was; that outcome is a coin toss the processor would often guess wrong.
 // - The first goal generated is the first goal the plain search would take from its queue,
 //   so the search stops as soon as it generates one.
 class Puzzle::Search {
@@ -104,14 +106,15 @@ private:
     };
 
     void ExpandNext();
-    bool Enqueue(const Node& node);  // true when it is the goal
-    void Grow();
+    void GrowNodes();
+    void GrowSlots();
     void NotePeak(std::size_t transientBytes = 0);
 
     // The buffers of the last search on this thread, kept for the next: searches come in
     // runs (hints, the catalogue builder), and fresh memory costs a page fault every 4 KiB.
     struct Spare {
-        std::vector<Node> nodes;
+        std::unique_ptr<Node[]> nodes;
+        std::size_t nodeRoom = 0;
         std::vector<std::uint64_t> slots;
         std::vector<std::uint64_t> grown;
     };
@@ -119,12 +122,17 @@ private:
 
     PositionSpace space_;
     std::vector<std::uint64_t> runMarks_;  // per slider: the bit marking its runs expanded, or 0
-    std::vector<Node> nodes_;
-    std::size_t nodeRoom_ = 2048;  // nodes the search has asked room for
+    // The queue: nodes [0, tail_) have been generated, [0, head_) expanded. Before each
+    // expansion there is room for all it can add.
+    std::unique_ptr<Node[]> nodes_;
+    std::size_t nodeRoom_ = 0;      // what the search has asked room for
+    std::size_t nodeCapacity_ = 0;  // what the array has, a reused one perhaps more
     std::size_t head_ = 0;
-    std::vector<std::uint64_t> slots_;  // key | run marks, or empty
+    std::size_t tail_ = 0;
+    // The visited set: kPresent | key | run marks, or 0 for an empty slot. It holds the
+    // tail_ keys of the nodes and is never more than half full.
+    std::vector<std::uint64_t> slots_;
     std::uint64_t keyMask_ = 0;
-    std::size_t used_ = 0;
     int slotShift_ = 0;
     std::size_t peakBytes_ = 0;
     std::optional<std::uint32_t> goal_;
