@@ -286,7 +286,7 @@ PanelHintStageReward& PanelHintStageReward::Build(engine::SceneObject& parent, c
     closedStep.SetLocalPosition(kBoxAt);
     engine::SceneObject& openedStep = *card.CreateChild("Step_1");
     openedStep.SetLocalPosition(kBoxAt);
-    engine::Sprite& rays = AddSprite(openedStep, "imgRays", {0, 20, 0}, "art/game/rewards/rays.svg", 620, 620, 1);
+    engine::Sprite& rays = AddSprite(openedStep, "imgRays", {0, 20, 0}, "art/rewards/rays.svg", 620, 620, 1);
     auto& spin = rays.Object().AddComponent<engine::RotationTween>();
     spin.from = {0, 0, 0};
     spin.to = {0, 0, 360};
@@ -296,10 +296,10 @@ PanelHintStageReward& PanelHintStageReward::Build(engine::SceneObject& parent, c
     for (std::size_t i = 0; i < kBoxNames.size(); ++i) {
         const std::string box = kBoxNames[i];
         panel.closedBoxes.emplace_back(
-            &AddSprite(closedStep, "imgBoxClosed_" + box, {}, "art/game/rewards/box_" + box + "_closed.svg", kBoxSize, kBoxSize, 3)
+            &AddSprite(closedStep, "imgBoxClosed_" + box, {}, "art/rewards/box_" + box + "_closed.svg", kBoxSize, kBoxSize, 3)
                  .Object());
         panel.openedBoxes.emplace_back(
-            &AddSprite(openedStep, "imgBoxOpened_" + box, {}, "art/game/rewards/box_" + box + "_opened.svg", kBoxSize, kBoxSize, 3)
+            &AddSprite(openedStep, "imgBoxOpened_" + box, {}, "art/rewards/box_" + box + "_opened.svg", kBoxSize, kBoxSize, 3)
                  .Object());
     }
     panel.actSteps = {&closedStep, &openedStep};

@@ -40,7 +40,7 @@ void PanelLockLevelInfo::Init(PopupType type) {
         };
 }
 
-std::string PanelLockLevelInfo::LevelImagePicture(int level) { return fmt::format("art/game/levels/level_{}.svg", level); }
+std::string PanelLockLevelInfo::LevelImagePicture(int level) { return fmt::format("art/rewards/level_{}.svg", level); }
 
 void PanelLockLevelInfo::Set(int level) {
     if (level < 0 || level >= static_cast<int>(levelNames.size()) || level >= static_cast<int>(levelImages.size()))

@@ -192,7 +192,7 @@ engine::Button& MakeLook(engine::SceneObject& parent, const std::string& name, c
     engine::SceneObject& mark = *picture.CreateChild("imgVideo");
     mark.SetLocalPosition({iconSize * 0.36f, -iconSize * 0.3f, 0});
     auto& play = mark.AddComponent<engine::Sprite>();
-    play.picture = "art/game/icons/video.svg";
+    play.picture = "art/icons/video.svg";
     play.width = play.height = iconSize * 0.5f;
     play.depth = 4;
     if (!active) play.SetAlpha(0.55f);
