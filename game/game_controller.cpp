@@ -1,4 +1,4 @@
-// Stage play: the catalogue's stage, its record in the stage table, the stage buttons, the board's look and the cleared card.
+// Stage play: the catalogue's stage, its record in the stage table, the stage buttons, the board's look and the clear panel's steps.
 #include "game/game_controller.h"
 
 #include <cmath>
@@ -19,8 +19,11 @@
 #include "game/hint_button.h"
 #include "game/hint_checker.h"
 #include "game/panel_pause.h"
+#include "rewards/panel_clear.h"
 #include "shell/base/easing_util.h"
 #include "shell/base/popup_control.h"
+#include "shell/game_manager.h"
+#include "storage/constants.h"
 #include "storage/user_storage.h"
 
 namespace {
@@ -29,16 +32,10 @@ using Marlo::EventBusSystem::EventBus;
 using namespace game_ui;
 
 constexpr engine::Color kCardColor{0xFF, 0xFD, 0xF7, 235};
-constexpr float kCelebrationPause = 0.35f;  // seconds between the exit and the cleared card
+constexpr float kCelebrationPause = 0.35f;  // seconds between the exit and the clear panel
 
-const char* RatingKey(GameClearResult result) {
-    switch (result) {
-        case GameClearResult::perfect: return "QB_UI_0042";
-        case GameClearResult::wonderful: return "QB_UI_0067";
-        case GameClearResult::great: return "QB_UI_0020";
-        case GameClearResult::good: return "QB_UI_0041";
-    }
-    return "QB_UI_0041";
+bool HasPopup(const PopupControl* popups, PopupType type) {
+    return popups && popups->popups[static_cast<int>(type)];
 }
 
 engine::Sprite& AddPicture(engine::SceneObject& parent, const std::string& name, engine::Vector3 at,
@@ -159,10 +156,11 @@ void GameController::BuildInterface() {
     btnDragFactorUp = &AddButton(tuning, "btnDragFactorUp", {-170, -900, 0}, 100, 90, "+", 40);
     tuning.SetActive(showDragFactor);
 
-    // While the clear is handled the board takes no touches: a full-screen, dimming cover.
+    // While the clear is handled the board takes no touches: a full-screen, dimming cover,
+    // under every popup (their depths start at 10).
     engine::SceneObject& cover = *Object().CreateChild("transObj");
     auto& coverPanel = cover.AddComponent<engine::Panel>();
-    coverPanel.depth = 20;
+    coverPanel.depth = 9;
     auto& dim = cover.AddComponent<RoundedBox>();
     dim.width = 1080;
     dim.height = 1920;
@@ -173,32 +171,6 @@ void GameController::BuildInterface() {
     swallow.view = engine::View::Interface;
     cover.SetActive(false);
     transObj = &cover;
-
-    engine::SceneObject& card = *Object().CreateChild("ClearPanel");
-    auto& cardPanel = card.AddComponent<engine::Panel>();
-    cardPanel.depth = 30;
-    card.SetLocalPosition({0, 40, 0});
-    auto& back = card.AddComponent<engine::Sprite>();
-    back.picture = "art/panel.svg";
-    back.border = engine::Insets{60, 60, 60, 60};
-    back.width = 820;
-    back.height = 760;
-    lblResultTitle = &AddLabel(card, "lblTitle", {0, 270, 0}, Text("MJ_CLEAR_TITLE"), 66, true);
-    for (int i = 0; i < 3; ++i) {
-        AddPicture(card, fmt::format("imgStarEmpty{}", i), {-150.0f + 150 * i, 120, 0}, "art/game/icons/star_empty.svg", 130,
-                   130, 1);
-        engine::Sprite& star =
-            AddPicture(card, fmt::format("imgStar{}", i), {-150.0f + 150 * i, 120, 0}, "art/game/icons/star.svg", 130, 130, 2);
-        resultStars.push_back(&star.Object());
-    }
-    lblResultRating = &AddLabel(card, "lblRating", {0, -10, 0}, "", 60, true);
-    lblResultMoves = &AddLabel(card, "lblMoves", {0, -95, 0}, "", 44);
-    btnResultReplay = &AddButton(card, "btnReplay", {-185, -250, 0}, 330, 140, Text("MJ_CLEAR_REPLAY"));
-    btnResultNext = &AddButton(card, "btnNext", {185, -250, 0}, 330, 140, Text("MJ_BTN_NEXT"));
-    btnResultReplay->onClick = [this] { OnClickReplayOfPopup(); };
-    btnResultNext->onClick = [this] { OnClickNextOfPopup(); };
-    card.SetActive(false);
-    clearPanel = &card;
 }
 
 // ---- the stage's data ----
@@ -222,7 +194,6 @@ void GameController::SetNewLevel() {
 
 void GameController::SetStageInfo() {
     noClearedStage = !TableStage::instance().IsCleared(GlobalData::CurStageType(), GlobalData::CurStageID());
-    if (engine::SceneObject* card = clearPanel.Get()) card->SetActive(false);
     HideTransObj();
 }
 
@@ -274,36 +245,57 @@ void GameController::UpdateClearRecord() {
     UserStorage::StarForReward(UserStorage::StarForReward() + addedStarNum);
 }
 
-void GameController::HandleClearStage(GameClearResult) {
-    // The rest of the clear sequence joins here once it exists; for now the card.
+void GameController::HandleClearStage(GameClearResult gameResult) {
+    // After the celebration, the lobby's clear chain; stage play without a lobby (--play)
+    // runs this controller's own steps of it.
     GetWorld()->Steps().After(
-        kCelebrationPause, [this] { HandleRewardStageClearAct([this] { OpenClearPopup([this] { SetResultUI(); }); }); },
+        kCelebrationPause,
+        [this, gameResult] {
+            if (GameManager* manager = GameManager::instance()) return manager->HandleClearStage(gameResult);
+            HandleRewardStageClearAct([this] { OpenClearPopup([this] { SetResultUI(); }); });
+        },
         &Object());
 }
 
 void GameController::HandleRewardStageClearAct(std::function<void()> onEnd) { onEnd(); }
 
 void GameController::OpenClearPopup(std::function<void()> onEnd) {
-    engine::SceneObject* card = clearPanel.Get();
-    if (!card) return onEnd();
-    if (engine::Label* l = lblResultRating.Get()) {
-        l->text = Text(RatingKey(clearResult));
-        l->SetColor(MoveColor(clearResult));
-    }
-    if (engine::Label* l = lblResultMoves.Get()) l->text = fmt::format("{0}: {1}", Text("QB_UI_0017"), totalMove);
-    if (engine::Button* b = btnResultNext.Get()) b->SetEnabled(NextStage().has_value());
-    card->SetActive(true);
-    card->SetLocalScale({0.7f, 0.7f, 1});
-    engine::ScaleTo(*card, {1, 1, 1}, 0.2f, {.name = "open", .easing = EasingUtil::BackOut});
-    const int earned = StarCount(clearResult);
-    for (int i = 0; i < static_cast<int>(resultStars.size()); ++i) {
-        engine::SceneObject* star = resultStars[static_cast<std::size_t>(i)].Get();
-        if (!star) continue;
-        star->SetActive(i < earned);
-        star->SetLocalScale({0, 0, 1});
-        engine::ScaleTo(*star, {1, 1, 1}, 0.25f, {.name = "land", .delay = 0.15f + 0.15f * i, .easing = EasingUtil::BackOut});
-    }
-    onEnd();
+    engine::Ref<GameController> self(this);
+    auto openClear = [self, onEnd] {
+        GameController* me = self.Get();
+        PopupControl* popups = me ? me->popupControl : nullptr;
+        auto* panel = HasPopup(popups, PopupType::clear) ? dynamic_cast<PanelClear*>(popups->Open(PopupType::clear)) : nullptr;
+        if (!panel) return onEnd();
+        auto actEnd = [self, onEnd] {
+            GameController* c = self.Get();
+            const int stars = UserStorage::StarForReward();
+            // The wheel's 20 stars stay gathered while there is no wheel to spin.
+            if (!c || stars < Marlo::Constants::STAR_FOR_COIN_REWARD || !HasPopup(c->popupControl, PopupType::starReward))
+                return onEnd();
+            if (!c->popupControl->Open(PopupType::starReward, [stars, onEnd] {
+                    UserStorage::StarForReward(stars - Marlo::Constants::STAR_FOR_COIN_REWARD);
+                    onEnd();
+                }))
+                onEnd();
+        };
+        auto stages = [self] {
+            if (self) self->OnClickStagesOfPopup();
+        };
+        auto next = [self] {
+            if (self) self->OnClickNextOfPopup();
+        };
+        auto replay = [self] {
+            if (GameController* c = self.Get()) c->HandleInterstitial([self] {
+                if (self) self->OnClickReplayOfPopup();
+            });
+        };
+        panel->Set(me->totalMove, me->clearStarNum, me->addedStarNum, me->clearResult, false, actEnd, stages, next, replay);
+    };
+    // The first clear of a pack's last stage: the pack-completed popup, then the clear panel.
+    if (noClearedStage && curStageID == EndStageID() && HasPopup(popupControl, PopupType::StageAllClear) &&
+        popupControl->Open(PopupType::StageAllClear, openClear))
+        return;
+    openClear();
 }
 
 void GameController::OnClickStagesOfPopup() {
@@ -313,14 +305,23 @@ void GameController::OnClickStagesOfPopup() {
 }
 
 void GameController::OnClickNextOfPopup() {
-    HideTransObj();
-    GotoNextStage();
+    engine::Ref<GameController> self(this);
+    HandleInterstitial([self] {
+        if (!self) return;
+        self->HideTransObj();
+        self->GotoNextStage();
+    });
 }
 
 void GameController::OnClickReplayOfPopup() {
     HideTransObj();
     GetWorld()->Steps().StopAll(Object());
     SetNewLevel();
+}
+
+void GameController::HandleInterstitial(std::function<void()> then) {
+    if (GameManager* manager = GameManager::instance()) return manager->HandleInterstitial(std::move(then));
+    then();
 }
 
 void GameController::GotoNextStage() {

@@ -1,4 +1,4 @@
-// The controller of stage play in packs: the catalogue's board, the stage table's record, the stage buttons and the cleared card.
+// The controller of stage play in packs: the catalogue's board, the stage table's record, the stage buttons and the clear panel's steps.
 #pragma once
 
 #include <functional>
@@ -17,8 +17,8 @@ class Button;
 
 // Builds its own interface under the object it sits on (the interface camera, one unit per
 // logical pixel) and the board's tray, curtain and sparkles (the main camera, world units).
-// Until the clear sequence of popups exists, a clear ends with the cleared card: the rating,
-// the stars, the moves, replay and next.
+// A clear ends with the clear panel (the pack-completed popup first on a pack's first full
+// clear); its stages, next and replay lead on from here.
 class GameController : public GameControllerBase {
 public:
     // What the screen hands over before Init.
@@ -33,11 +33,12 @@ public:
     bool canReceiveReward = false;
     bool noClearedStage = false;
 
-    engine::Ref<engine::Label> lblLevel, lblStage, lblBestMoves, lblResultTitle, lblResultRating, lblResultMoves;
-    engine::Ref<engine::Button> btnPrevStage, btnNextStage, btnResultNext, btnResultReplay;
+    engine::Ref<engine::Label> lblLevel, lblStage, lblBestMoves;
+    engine::Ref<engine::Button> btnPrevStage, btnNextStage;
     std::vector<engine::Ref<engine::SceneObject>> stars;
-    std::vector<engine::Ref<engine::SceneObject>> resultStars;
-    engine::Ref<engine::SceneObject> perfectMark, clearPanel, curtain, sparkles;
+    engine::Ref<engine::SceneObject> perfectMark, curtain, sparkles;
+    // The cleared card is gone; nothing is built here any more (the lobby still looks it up).
+    engine::Ref<engine::SceneObject> clearPanel;
 
     // The pack's last stage id.
     int EndStageID() const;
@@ -64,6 +65,8 @@ public:
     void OnClickNextOfPopup();
     void OnClickReplayOfPopup();
     void GotoNextStage();
+    // The lobby's interstitial step, then; at once without a lobby.
+    void HandleInterstitial(std::function<void()> then);
     void OnClickPrevStage();
     void OnClickNextStage();
     // The stage the buttons would go to, or nothing.

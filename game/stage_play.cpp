@@ -14,6 +14,7 @@
 #include "shell/base/popup_control.h"
 #include "shell/base/style.h"
 #include "game/touch_checker.h"
+#include "rewards/clear_popups.h"
 #include "storage/encrypted_prefs.h"
 #include "storage/user_storage.h"
 
@@ -76,6 +77,7 @@ StagePlay::StagePlay(engine::World& world, Services services) : world_(world) {
     // Popups after the screen, so they draw over it, and ready before the controller asks.
     engine::SceneObject& popupRoot = *world.CreateObject("Popups");
     AddStagePlayPopups(popupRoot, *popups);
+    AddClearPopups(popupRoot, *popups, {services.audio, modeControl, &catalogue});
     popups->block = &UiStyle::MakeBlocker(popupRoot);
     popups->Init();
     TouchChecker::instance();

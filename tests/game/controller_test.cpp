@@ -5,6 +5,8 @@
 #include "catalogue/table_stage.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
+#include "rewards/panel_clear.h"
+#include "shell/base/popup_control.h"
 #include "storage/user_storage.h"
 
 namespace {
@@ -91,16 +93,23 @@ TEST_F(Controller_, AClearWritesTheRecordOpensTheNextStageAndCountsOnce) {
     EXPECT_EQ(TableStage::instance().GetStageData(beginner, id)->ToRecordString(), "1|0|3|5|1");
     EXPECT_FALSE(TableStage::instance().IsLocked(beginner, id + 1));
     EXPECT_TRUE(c.transObj->ActiveSelf());
-    EXPECT_TRUE(c.clearPanel->ActiveSelf());
     c.LevelClear();  // a second clear of the attempt changes nothing
     EXPECT_EQ(UserStorage::ClearNum(), 1);
 
-    c.btnResultNext->onClick();
+    // The clear panel comes after the exit; next waits for the end of its act.
+    world_->Run(0.5f);
+    PopupControl& popups = *play_->popups;
+    ASSERT_TRUE(popups.IsOpen(PopupType::clear));
+    auto& panel = dynamic_cast<PanelClear&>(popups.PopupAt(PopupType::clear));
+    EXPECT_FALSE(panel.btnNext->Object().ActiveSelf());
+    world_->Run(panel.ActTime());
+    ASSERT_TRUE(panel.btnNext->Object().ActiveSelf());
+    panel.btnNext->onClick();
     EXPECT_EQ(GlobalData::CurStageID(), id + 1);
     EXPECT_FALSE(c.levelClear);
     EXPECT_EQ(c.TotalMove(), 0);
     EXPECT_FALSE(c.transObj->ActiveSelf());
-    EXPECT_FALSE(c.clearPanel->ActiveSelf());
+    EXPECT_FALSE(popups.IsOpen(PopupType::clear));
     EXPECT_EQ(c.curStageID, id + 1);
 }
 

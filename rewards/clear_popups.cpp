@@ -1,0 +1,13 @@
+// Registering the clear panels and their two companions.
+#include "rewards/clear_popups.h"
+
+#include "rewards/panel_clear.h"
+#include "rewards/panel_levelup.h"
+#include "rewards/panel_stage_all_clear.h"
+#include "shell/base/popup_control.h"
+
+void AddClearPopups(engine::SceneObject& root, PopupControl& popups, const ClearPanelServices& services) {
+    popups.popups[static_cast<int>(PopupType::clear)] = &PanelClear::Build(root, services);
+    popups.popups[static_cast<int>(PopupType::StageAllClear)] = &PanelStageAllClear::Build(root, services);
+    popups.popups[static_cast<int>(PopupType::levelUp)] = &PanelLevelup::Build(root, services);
+}
