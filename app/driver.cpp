@@ -12,6 +12,7 @@
 #include "game/game_controller_base.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/widget.h"
+#include "shell/g.h"
 
 namespace {
 
@@ -220,6 +221,8 @@ engine::Canvas& HeadlessDriver::OffscreenCanvas(const ScriptCommand& c) {
 // Draws the world as it stands after the last frame into the offscreen target and saves it.
 void HeadlessDriver::Shot(const ScriptCommand& c) {
     engine::Canvas& canvas = OffscreenCanvas(c);
+    // The interface language's fonts, as the window would draw them.
+    G::ApplyFonts(canvas.Text().Fonts());
     engine::WidgetLayer& layer = engine::WidgetLayer::For(world_);
     canvas.BeginFrame(layer.background);
     layer.Collect(world_);

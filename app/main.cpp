@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -27,8 +28,12 @@
 #include "game/stage_play.h"
 #include "shell/base/popup_control.h"
 #include "shell/base/scene_changer.h"
+#include "shell/base/style.h"
+#include "shell/g.h"
 #include "shell/game_manager.h"
+#include "shell/scene_splash.h"
 #include "storage/encrypted_prefs.h"
+#include "storage/user_storage.h"
 #include "time/ntp_date_time.h"
 
 namespace {
@@ -85,13 +90,15 @@ int main(int argc, char** argv) {
     NtpDateTime& trustedTime = NtpDateTime::instance();
     trustedTime.application = &application;
     if (options.ntpHost) trustedTime.UseServer(*options.ntpHost, options.ntpPort);
-    if (!options.headless || options.ntpHost) trustedTime.Init();
+    const bool askTimeServers = !options.headless || options.ntpHost;
 
     // Sound comes only from a window: headless runs stay silent and need no device.
     const std::unique_ptr<engine::Audio> audio = options.headless ? nullptr : engine::Audio::Open();
     std::unique_ptr<StagePlay> play;
     std::unique_ptr<GameProbe> probe;
     if (options.playPack) {
+        if (askTimeServers) trustedTime.Init();
+        G::SetupFonts(texts.Language());
         try {
             play = std::make_unique<StagePlay>(world, StagePlay::Services{store.get(), audio.get(), &texts});
             play->Play(*options.playPack, options.playStage);
@@ -100,17 +107,27 @@ int main(int argc, char** argv) {
         }
         probe = std::make_unique<PlayProbe>(*store, nullptr);
     } else {
-        // The lobby: the game manager's start-up, then the title behind the transition. The
-        // title runs the daily schedule on the trusted time (device time until an answer).
-        try {
-            GameManager& manager = GameManager::Build(world, {store.get(), audio.get(), &texts, &application});
-            manager.Start();
-            auto prefs = std::make_shared<PlayProbe>(*store, nullptr);
-            probe = std::make_unique<ScenePopupProbe>(*manager.sceneChanger, *manager.popupControl,
-                                                      [prefs](const std::string& key) { return prefs->Pref(key); });
-        } catch (const std::exception& e) {
-            return std::fprintf(stderr, "makijam: %s\n", e.what()), 2;
-        }
+        // The splash first: it applies the stored language and its fonts, starts the trusted
+        // clock and, after its logo, loads the lobby: the game manager's start-up, then the
+        // title behind the transition. --lang stores the language as the user's choice.
+        EncryptedPrefs::SetStore(store.get());
+        UserStorage::SetLocalization(&texts);
+        UiStyle::SetTexts(&texts);
+        if (options.language) UserStorage::Language(*options.language);
+        world.RegisterScene(SceneChanger::LOBBY_SCENE, [&](engine::World& lobby) {
+            try {
+                GameManager::Build(lobby, {store.get(), audio.get(), &texts, &application}).Start();
+            } catch (const std::exception& e) {
+                // The game cannot be played without its lobby (its catalogue above all).
+                std::fprintf(stderr, "makijam: %s\n", e.what());
+                std::exit(2);
+            }
+        });
+        SceneSplash& splash = SceneSplash::Build(world);
+        splash.startNetworkClock = askTimeServers;
+        splash.Begin();
+        auto prefs = std::make_shared<PlayProbe>(*store, nullptr);
+        probe = std::make_unique<LobbyProbe>([prefs](const std::string& key) { return prefs->Pref(key); });
     }
 
     if (options.headless) {
@@ -144,6 +161,7 @@ int main(int argc, char** argv) {
                      error.c_str());
         return 1;
     }
+    G::ApplyFonts(canvas->Text().Fonts());
     if (!play) audio->PlayMusic("BGM_Levels");
     RunWindow(
         world, *canvas, [&] { return application.QuitRequested(); }, [&](float dt) { audio->Update(dt); });

@@ -9,6 +9,7 @@
 #include "app/probe.h"
 #include "shell/base/popup_control.h"
 #include "shell/base/scene_changer.h"
+#include "shell/game_manager.h"
 
 // Names are those of SceneType and PopupType ("title", "Game", "exitGame"); "none" while
 // no screen has been entered or no popup is open. Saved values come from pref, which the
@@ -30,4 +31,26 @@ private:
     const SceneChanger& changer_;
     const PopupControl& popups_;
     PrefReader pref_;
+};
+
+// The probe of the whole run: "splash" until the lobby is loaded, then the lobby's screen
+// and top popup as ScenePopupProbe names them.
+class LobbyProbe : public GameProbe {
+public:
+    explicit LobbyProbe(ScenePopupProbe::PrefReader pref = {}) : pref_(std::move(pref)) {}
+
+    std::string SceneName() const override {
+        const GameManager* m = GameManager::instance();
+        return m ? std::string(EnumName(m->GetCurSceneType())) : "splash";
+    }
+    std::string TopPopupName() const override {
+        const GameManager* m = GameManager::instance();
+        return std::string(EnumName(m ? m->GetTopPopupType() : PopupType::none));
+    }
+    std::optional<std::string> Pref(const std::string& key) const override {
+        return pref_ ? pref_(key) : std::nullopt;
+    }
+
+private:
+    ScenePopupProbe::PrefReader pref_;
 };

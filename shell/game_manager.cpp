@@ -19,6 +19,7 @@
 #include "game/scene_game.h"
 #include "game/stage_popups.h"
 #include "game/touch_checker.h"
+#include "rewards/clear_popups.h"
 #include "platform/ads_play_control.h"
 #include "platform/banner_check.h"
 #include "platform/log_wrapper.h"
@@ -32,6 +33,8 @@
 #include "shell/base/popup_control.h"
 #include "shell/base/scene_changer.h"
 #include "shell/base/style.h"
+#include "shell/panel_language.h"
+#include "shell/scene_option.h"
 #include "shell/scene_select_level.h"
 #include "shell/scene_select_stage.h"
 #include "shell/scene_title.h"
@@ -100,6 +103,7 @@ GameManager& GameManager::Build(engine::World& world, Services services) {
     changer.scenes[static_cast<int>(SceneType::title)] = &SceneTitle::Build(screens);
     changer.scenes[static_cast<int>(SceneType::SelectLevel)] = &SceneSelectLevel::Build(screens);
     changer.scenes[static_cast<int>(SceneType::SelectStage)] = &SceneSelectStage::Build(screens);
+    changer.scenes[static_cast<int>(SceneType::Option)] = &SceneOption::Build(screens, services.application);
 
     engine::SceneObject& gameObject = *screens.CreateChild("SceneGame");
     manager.sceneGame = &gameObject.AddComponent<SceneGame>();
@@ -126,9 +130,11 @@ GameManager& GameManager::Build(engine::World& world, Services services) {
     popups.popups[static_cast<int>(PopupType::exitGame)] = &exit;
     popups.popups[static_cast<int>(PopupType::notice)] = &PanelNotice::Build(popupRoot);
     popups.popups[static_cast<int>(PopupType::loading)] = &BuildPlainPopup(popupRoot, "PanelLoading", "MJ_LOADING_WAIT");
+    popups.popups[static_cast<int>(PopupType::language)] = &PanelLanguage::Build(popupRoot);
     AddStagePlayPopups(popupRoot, popups);
-    AddRewardPopups(popupRoot, popups, services.audio);
+    AddClearPopups(popupRoot, popups, {services.audio, manager.gameModeControl, &manager.catalogue});
     popups.popups[static_cast<int>(PopupType::lockLevelInfo)] = &PanelLockLevelInfo::Build(popupRoot);
+    AddRewardPopups(popupRoot, popups, services.audio);
     popups.popups[static_cast<int>(PopupType::transition)] = &PanelTransition::Build(popupRoot);
     popups.block = &UiStyle::MakeBlocker(lobby);
     return manager;

@@ -111,6 +111,8 @@ public:
     void ClosePopupWithoutTween(PopupType type);
     PopupType GetTopPopupType() const;
     PopupBase* GetOpeningPopup(PopupType type) const;
+    // Whether this build has a popup of type.
+    bool HasPopup(PopupType type) const;
     bool IsScreenBlocked() const;
     bool IsPopupOpening() const;
     void OpenBlock();
@@ -210,6 +212,5 @@ private:
     void InitBundleVersion();
     void OnGameEvent_NoParam(GameEventType e);
     void OnGameEvent(GameEventType e, const Marlo::EventBusSystem::EventParam& param);
-    bool HasPopup(PopupType type) const;
     Services services_;
 };

@@ -1,23 +1,41 @@
-// The title's widgets, its buttons and what entering and leaving it starts and stops.
+// The title's widgets, the reward ad it offers, and what entering and leaving it start and stop.
 #include "shell/scene_title.h"
 
 #include <fmt/format.h>
 
 #include "catalogue/mode_type.h"
+#include "catalogue/table_stage.h"
+#include "engine/log.h"
 #include "engine/tween.h"
+#include "platform/heyzap_control.h"
+#include "rewards/panel_hint_stage_reward.h"
+#include "rewards/reward_ad_button.h"
 #include "shell/base/easing_util.h"
+#include "shell/base/popup_control.h"
+#include "shell/base/scene_changer.h"
 #include "shell/base/event_bus.h"
 #include "shell/base/style.h"
 #include "shell/game_manager.h"
 #include "shell/menu_parts.h"
+#include "storage/date_formats.h"
 #include "storage/user_storage.h"
-#include "time/daily_puzzle_checker.h"
+#include "time/time_util.h"
 
 using Marlo::EventBusSystem::EventBus;
 
 namespace {
 
 constexpr int kCharacterCount = 16;  // the character art shipped
+
+bool HasPopup(const GameManager& m, PopupType type) {
+    return m.popupControl && m.popupControl->popups.at(static_cast<std::size_t>(type)).Get() != nullptr;
+}
+
+engine::Button& SmallButton(engine::SceneObject& root, const char* name, const char* key, float x, float y, float width) {
+    engine::Button& button = UiStyle::AddButton(root, name, key, width, true);
+    button.Object().SetLocalPosition({x, y, 0});
+    return button;
+}
 
 }  // namespace
 
@@ -26,31 +44,119 @@ std::string SceneTitle::PlayerPicture(int playerID) {
     return fmt::format("art/game/characters/Sushi_{:02}_Open.svg", playerID);
 }
 
+int SceneTitle::GetRewardNum(PuzzleRewardType rewardType) {
+    return rewardType == PuzzleRewardType::Hint ? AD_REWARD_HINTS : AD_REWARD_COINS;
+}
+
+bool SceneTitle::IsDailyPuzzleOpen() { return TableStage::instance().IsCleared(beginner, 4); }
+
+void SceneTitle::ShowWithPopup(const engine::Ref<engine::Button>& button, PopupType type) {
+    GameManager* m = GameManager::instance();
+    if (engine::Button* b = button.Get()) b->Object().SetActive(m && HasPopup(*m, type));
+}
+
 void SceneTitle::Init() {
     SceneBase::Init();
-    btnStartPlay->onClick = [] {
-        if (GameManager* m = GameManager::instance()) m->ChangeTo(SceneType::SelectLevel);
+    if (TitlePlayButton* p = playButton.Get()) p->Init();
+    auto open = [](PopupType type) {
+        return [type] {
+            if (GameManager* m = GameManager::instance()) m->OpenPopup(type);
+        };
     };
-    btnOption->SetEnabled(false);
+    if (engine::Button* b = btnRecord.Get()) b->onClick = open(PopupType::selectRankAchieve);
+    if (engine::Button* b = btnShop.Get()) b->onClick = open(PopupType::shop);
+    if (engine::Button* b = btnPlayerSelect.Get()) b->onClick = open(PopupType::playerSelect);
+    if (engine::Button* b = btnAttendance.Get()) b->onClick = open(PopupType::attendance);
+    if (engine::Button* b = btnOption.Get())
+        b->onClick = [] {
+            if (GameManager* m = GameManager::instance()) m->ChangeTo(SceneType::Option);
+        };
+    if (engine::Button* b = btnStartPlay.Get())
+        b->onClick = [] {
+            if (GameManager* m = GameManager::instance()) m->ChangeTo(SceneType::SelectLevel);
+        };
+    if (RewardAdButton* ad = btnRewardAD.Get()) {
+        ad->Init([self = engine::Ref<SceneTitle>(this)](PuzzleRewardType type) {
+            if (self) self->OnClick_AD(type);
+        });
+        ad->SetRemainTime(AD_REWARD_MINUTE);
+    }
+}
+
+void SceneTitle::OnClick_AD(PuzzleRewardType rewardType) {
+    engine::Log(fmt::format("OnClick_AD: {}", static_cast<int>(rewardType)));
+    EventBus::Dispatch(GameEventType::CLICK_AD, std::string("title"));
+    HeyzapControl::instance().ShowRewardVideo([rewardType] {
+        EventBus::Dispatch(GameEventType::AD_END, std::string("title"));
+        UserStorage::RewardedTimeFromTitle(
+            DateFormats::FormatInvariant(TimeUtil::ToUtc(TimeUtil::Now()), UserStorage::TIME_FORMAT));
+        GameManager* m = GameManager::instance();
+        if (!m) return;
+        // The reward popup credits the amount as soon as it is handed over.
+        if (auto* reward = dynamic_cast<PanelHintStageReward*>(m->OpenPopup(PopupType::hintStageReward)))
+            reward->Set(rewardType, GetRewardNum(rewardType), PanelHintStageReward::Mode::Bonus);
+    });
 }
 
 void SceneTitle::Enter() {
     SceneBase::Enter();
+    if (TitlePlayButton* p = playButton.Get()) p->Set();
     if (engine::Sprite* s = curPlayer.Get()) s->picture = PlayerPicture(UserStorage::CurPlayer());
-    // The pack the user plays now, as on the stage list (the daily pack shows as the first level).
-    int pack = UserStorage::CurStageType();
-    if (pack == daily) pack = beginner;
-    if (GameManager* m = GameManager::instance()) {
-        if (engine::Sprite* s = levelMark.Get()) s->picture = m->GetPlatePicture(pack);
-        if (engine::Label* l = lblLevelMark.Get()) l->text = m->GetModeName(pack);
-    }
-    if (DailyPuzzleChecker::IsExistInstance()) DailyPuzzleChecker::instance().TurnOn();
+
+    if (RewardAdButton* ad = btnRewardAD.Get()) ad->Object().SetActive(true);
+    ShowWithPopup(btnAttendance, PopupType::attendance);
+    ShowWithPopup(btnRecord, PopupType::selectRankAchieve);
+    ShowWithPopup(btnShop, PopupType::shop);
+    ShowWithPopup(btnPlayerSelect, PopupType::playerSelect);
+    GameManager* m = GameManager::instance();
+    const bool dailyScreen = m && m->sceneChanger && m->sceneChanger->scenes[static_cast<int>(SceneType::DailyPuzzle)];
+    if (engine::Button* b = btnDailyPuzzle.Get()) b->Object().SetActive(dailyScreen && IsDailyPuzzleOpen());
+
+    StartEntryChain();
+    if (m) m->TurnDailyPuzzle(true);
     EventBus::Dispatch(GameEventType::ChangeScene, SceneType::title);
 }
 
+void SceneTitle::StartEntryChain() {
+    GameManager* m = GameManager::instance();
+    if (!m) return;
+    if (!UserStorage::Attendance()) return HandleLevelOpenStep();
+    m->OpenBlock();
+    engine::Ref<SceneTitle> self(this);
+    GetWorld()->Steps().After(
+        ATTENDANCE_DELAY,
+        [self] {
+            GameManager* manager = GameManager::instance();
+            if (!self || !manager) return;
+            manager->CloseBlock();
+            auto next = [self] {
+                if (self) self->HandleLevelOpenStep();
+            };
+            // Without an attendance popup the chain goes on as if it had been closed.
+            if (!HasPopup(*manager, PopupType::attendance) || !manager->OpenPopup(PopupType::attendance, next)) next();
+        },
+        &Object());
+}
+
+void SceneTitle::HandleLevelOpenStep() {
+    GameManager* m = GameManager::instance();
+    if (!m) return;
+    m->HandleLevelOpen([] {
+        GameManager* manager = GameManager::instance();
+        if (!manager) return;
+        manager->OpenPanel_NewPlayer([](int rewardCount) {
+            GameManager* again = GameManager::instance();
+            if (!again) return;
+            again->HandleBankRewardToReceive([rewardCount] {
+                if (GameManager* last = GameManager::instance()) last->HandleReview(rewardCount);
+            });
+        });
+    });
+}
+
 void SceneTitle::Exit() {
-    if (DailyPuzzleChecker::IsExistInstance()) DailyPuzzleChecker::instance().TurnOff();
     SceneBase::Exit();
+    if (GameManager* m = GameManager::instance()) m->TurnDailyPuzzle(false);
 }
 
 SceneTitle& SceneTitle::Build(engine::SceneObject& parent) {
@@ -59,31 +165,39 @@ SceneTitle& SceneTitle::Build(engine::SceneObject& parent) {
     SceneTitle& screen = object.AddComponent<SceneTitle>();
     screen.uiRoot = &root;
 
-    menu::Picture(root, "imgLogo", UiStyle::kLogoPicture, 0, 440, 820, 820);
+    // Top: the settings on the left, the free gift with its count-down on the right.
+    screen.btnOption = &SmallButton(root, "btnOption", "MJ_SETTINGS_TITLE", -300, 820, 400);
+    RewardAdButton& ad = RewardAdButton::Build(
+        root, "btnRewardAD",
+        {.width = 400, .height = 140, .hintKey = "MJ_OFFER_FREE_GIFT", .coinKey = "MJ_OFFER_FREE_GIFT", .remainLabel = true, .textSize = 40});
+    ad.Object().SetLocalPosition({300, 820, 0});
+    screen.btnRewardAD = &ad;
+
+    menu::Picture(root, "imgLogo", UiStyle::kLogoPicture, 0, 470, 800, 500);
 
     // The user's sushi hops in place, waiting for the next puzzle.
-    engine::Sprite& hero = menu::Picture(root, "imgPlayer", PlayerPicture(1), 0, -140, 480, 240, 2);
+    engine::Sprite& hero = menu::Picture(root, "imgPlayer", PlayerPicture(1), 0, -80, 480, 240, 2);
     screen.curPlayer = &hero;
-    engine::MoveTo(hero.Object(), {0, -100, 0}, 0.6f,
+    engine::MoveTo(hero.Object(), {0, -40, 0}, 0.6f,
                    {.name = "hop", .easing = EasingUtil::QuadOut, .loop = engine::TweenLoop::PingPong});
 
-    // The plate of the current pack sits above the play button.
-    engine::Sprite& plate = menu::Picture(root, "imgLevelMark", "art/game/plates/level.svg", 0, -380, 560, 140, 1);
-    screen.levelMark = &plate;
-    engine::SceneObject& plateText = *plate.Object().CreateChild("lblLevelMark");
-    plateText.SetLocalPosition({0, -6, 0});
-    engine::Label& plateLabel = UiStyle::AddLabel(plateText, "", UiStyle::kFontHeader, 50, 480, 80);
-    plateLabel.depth = 2;
-    screen.lblLevelMark = &plateLabel;
-
+    // The current pack's plate, itself a way to the pack list, above the big Play.
+    screen.playButton = &TitlePlayButton::Build(root, "playButton", 0, -330);
     engine::Button& play = UiStyle::AddButton(root, "btnStartPlay", "MJ_TITLE_PLAY", 620);
-    play.Object().SetLocalPosition({0, -560, 0});
+    play.Object().SetLocalPosition({0, -520, 0});
     screen.btnStartPlay = &play;
     engine::ScaleTo(play.Object(), {1.05f, 1.05f, 1}, 0.9f,
                     {.name = "breathe", .easing = EasingUtil::SineInOut, .loop = engine::TweenLoop::PingPong});
 
-    engine::Button& option = UiStyle::AddButton(root, "btnOption", "MJ_SETTINGS_TITLE", 420, true);
-    option.Object().SetLocalPosition({0, -760, 0});
-    screen.btnOption = &option;
+    engine::Button& daily = UiStyle::AddButton(root, "btnDailyPuzzle", "MJ_DAILY_TITLE", 620, true);
+    daily.Object().SetLocalPosition({0, -690, 0});
+    screen.btnDailyPuzzle = &daily;
+
+    // The bottom row: records, shop, characters and the daily gift.
+    const float w = 236, gap = 12, y = -840;
+    screen.btnRecord = &SmallButton(root, "btnRecord", "MJ_RECORD_TITLE", -1.5f * (w + gap), y, w);
+    screen.btnShop = &SmallButton(root, "btnShop", "MJ_SHOP_TITLE", -0.5f * (w + gap), y, w);
+    screen.btnPlayerSelect = &SmallButton(root, "btnPlayerSelect", "MJ_CHAR_TITLE", 0.5f * (w + gap), y, w);
+    screen.btnAttendance = &SmallButton(root, "btnAttendance", "MJ_ATTEND_TITLE", 1.5f * (w + gap), y, w);
     return screen;
 }

@@ -1,27 +1,57 @@
-// The title: the logo, the user's sushi character, the play button and the current pack's plate.
+// The title: the logo, the user's sushi character, the current pack's plate and Play, the reward-ad bubble, and the chain of popups on entering.
 #pragma once
 
+#include <string>
+
+#include "core/puzzle_records.h"
 #include "engine/scene_object.h"
 #include "engine/widgets/button.h"
-#include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
+#include "shell/base/popup_type.h"
 #include "shell/base/scene_base.h"
+#include "shell/level_mark.h"
 
-// Play leads to the level selection. The options button stays disabled while there is no
-// options screen to lead to. Entering runs the daily-puzzle check; leaving stops it.
+class RewardAdButton;
+
+// Entering runs, one after the other: the attendance step (with attendance due, input is
+// held for 0.3 s and the attendance popup opens; this build has no attendance popup, so the
+// chain goes on when the wait ends), the opened levels, the new characters, the bank and
+// the rating step (the game manager's). The daily-puzzle check starts at once, not after
+// the chain; leaving stops it.
+//
+// The buttons of popups and screens this build does not have (records, shop, characters,
+// attendance, the daily puzzle) stay hidden until they exist; each comes with its own.
 class SceneTitle : public SceneBase {
 public:
-    engine::Ref<engine::Button> btnStartPlay, btnOption;
-    engine::Ref<engine::Sprite> curPlayer, levelMark;
-    engine::Ref<engine::Label> lblLevelMark;
+    static constexpr int AD_REWARD_MINUTE = 3;
+    static constexpr float ATTENDANCE_DELAY = 0.3f;
+    // What the title's video grants: hints for a hint offer, coins for any other.
+    static constexpr int AD_REWARD_HINTS = 3;
+    static constexpr int AD_REWARD_COINS = 20;
+
+    engine::Ref<TitlePlayButton> playButton;
+    engine::Ref<engine::Button> btnStartPlay, btnRecord, btnOption, btnShop, btnPlayerSelect, btnAttendance, btnDailyPuzzle;
+    engine::Ref<engine::Sprite> curPlayer;
+    engine::Ref<RewardAdButton> btnRewardAD;
 
     SceneType GetSceneType() const override { return SceneType::title; }
     void Init() override;
     void Enter() override;
     void Exit() override;
 
+    void OnClick_AD(PuzzleRewardType rewardType);
+    static int GetRewardNum(PuzzleRewardType rewardType);
+    // The daily puzzle's button shows once the fourth beginner stage is cleared.
+    static bool IsDailyPuzzleOpen();
+
     // The picture of a character by its id (1 for the first); the first for an id without one.
     static std::string PlayerPicture(int playerID);
 
     static SceneTitle& Build(engine::SceneObject& parent);
+
+private:
+    void StartEntryChain();
+    void HandleLevelOpenStep();
+    // Shows button only while the popup it opens exists.
+    static void ShowWithPopup(const engine::Ref<engine::Button>& button, PopupType type);
 };

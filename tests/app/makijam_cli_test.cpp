@@ -34,7 +34,7 @@ protected:
 
 TEST_F(MakijamCli, ExitsZeroWhenEveryExpectationHoldsAndWritesTheShot) {
     const fs::path shot = dir_ / "start.png";
-    const HeadlessOutcome run = Run("wait 1\nexpect-scene title\nexpect-popup none\nexpect-text Play\n"
+    const HeadlessOutcome run = Run("wait 4\nexpect-scene title\nexpect-popup none\nexpect-text Play\n"
                             "tap-object btnStartPlay\nframes 10\nshot " + shot.string() + "\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_TRUE(fs::exists(shot));
@@ -58,7 +58,7 @@ TEST_F(MakijamCli, WithoutNetworkTheDailySetsOpenOnDeviceTime) {
         const char* day;
     } runs[] = {{"2026-12-23T09:00:00Z", "1"}, {"2026-12-23T22:00:00Z", "1"}, {"2026-12-24T00:00:05Z", "2"}};
     for (const auto& r : runs) {
-        const HeadlessOutcome run = Run(std::string("wait 1\nexpect-pref dpo 1\nexpect-pref cdd ") + r.day + "\nexpect-pref cdi 1\n",
+        const HeadlessOutcome run = Run(std::string("wait 4\nexpect-pref dpo 1\nexpect-pref cdd ") + r.day + "\nexpect-pref cdi 1\n",
                                 std::string("--no-network --date ") + r.date);
         EXPECT_EQ(run.status, 0) << r.date << ": " << run.err;
     }
@@ -66,9 +66,9 @@ TEST_F(MakijamCli, WithoutNetworkTheDailySetsOpenOnDeviceTime) {
 
 TEST_F(MakijamCli, NamesTheFailedLineAndWhatWasSeen) {
     const std::pair<const char*, const char*> cases[] = {
-        {"wait 1\nexpect-scene Title\n", "line 2: expected scene Title, but the scene is title"},
+        {"wait 4\nexpect-scene Title\n", "line 2: expected scene Title, but the scene is title"},
         {"expect-text Game over\n", "line 1: no active label shows \"Game over\""},
-        {"expect-popup pause\n", "line 1: expected popup pause on top, but it is transition"},
+        {"expect-popup pause\n", "line 1: expected popup pause on top, but it is none"},
         {"expect-pref Coin 10\n", "line 1: expected Coin = 10, but it is not set"},
     };
     for (const auto& [script, message] : cases) {

@@ -74,9 +74,9 @@ TEST_F(MenusTest, StartsOnTheTitleWithTheBuildsVersionStored) {
     EXPECT_EQ(manager_->GetTopPopupType(), PopupType::none);
     EXPECT_EQ(UserStorage::BundleVersion(), manager_->bundleVersion);
     EXPECT_EQ(manager_->GetNeededStarCountForLevelOpen(1), 300);
-    // The options button leads nowhere yet.
+    // The options button leads to the settings.
     ASSERT_NE(Find("btnOption"), nullptr);
-    EXPECT_FALSE(Find("btnOption")->GetComponent<engine::Button>()->IsEnabled());
+    EXPECT_TRUE(Find("btnOption")->GetComponent<engine::Button>()->IsEnabled());
 }
 
 TEST_F(MenusTest, TheRunDateIsStoredOnceTheTrustedDateIsKnown) {

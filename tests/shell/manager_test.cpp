@@ -1,0 +1,276 @@
+// The game manager over a real preference file: the start-up's version and pack checks, level opening, the clear chain's order, the day rollover and the cloud notices.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "catalogue/global_data.h"
+#include "catalogue/table_stage.h"
+#include "engine/application.h"
+#include "engine/folders.h"
+#include "engine/key_value_store.h"
+#include "engine/log.h"
+#include "engine/widgets/label.h"
+#include "engine/world.h"
+#include "game/game_controller.h"
+#include "shell/base/event_bus.h"
+#include "shell/base/panel_notice.h"
+#include "shell/base/popup_control.h"
+#include "shell/game_manager.h"
+#include "storage/user_storage.h"
+#include "time/next_day_checker.h"
+#include "time/ntp_date_time.h"
+#include "time/time_util.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh world, store file and data folder per test; Restart keeps the folder and the file.
+class ManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("makijam-manager-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        engine::SetAssetsFolder(MAKIJAM_ASSETS_DIR);
+        engine::SetDataFolder(dir_);
+        previousSink_ = engine::SetLogSink([this](engine::LogLevel, std::string_view line) { log_.emplace_back(line); });
+        Open();
+    }
+    void TearDown() override {
+        world_.reset();
+        store_.reset();
+        engine::SetLogSink(previousSink_);
+        fs::remove_all(dir_);
+    }
+    void Open() {
+        store_ = engine::OpenPreferenceStore();
+        world_ = std::make_unique<engine::World>();
+        manager_ = &GameManager::Build(*world_, {store_.get(), nullptr, nullptr, &application_});
+    }
+    void Start() {
+        manager_->Start();
+        world_->Run(1);
+    }
+    // The same data folder and store file in a new world, as after quitting.
+    void Restart() {
+        world_.reset();
+        store_.reset();
+        log_.clear();
+        Open();
+    }
+    bool Logged(const std::string& line) const {
+        for (const std::string& l : log_)
+            if (l == line) return true;
+        return false;
+    }
+    std::string NoticeText() {
+        auto* notice = dynamic_cast<PanelNotice*>(manager_->GetOpeningPopup(PopupType::notice));
+        return notice && notice->lblMessage ? notice->lblMessage->text : std::string("(no notice)");
+    }
+
+    fs::path dir_;
+    engine::Application application_{engine::Application::UrlOpener::RecordOnly};
+    std::unique_ptr<engine::KeyValueStore> store_;
+    std::unique_ptr<engine::World> world_;
+    GameManager* manager_ = nullptr;
+    std::vector<std::string> log_;
+    engine::LogSink previousSink_;
+};
+
+constexpr const char* kDeleteLine = "SQLiteUtil.DeleteDataFile - before delete: puzzles.db";
+
+TEST_F(ManagerTest, TheBundleVersionIsABuildSettingThatIsNeverZero) {
+    EXPECT_EQ(manager_->bundleVersion, MAKIJAM_BUNDLE_VERSION);
+    EXPECT_NE(manager_->bundleVersion, 0);
+}
+
+// What the start-up does with the version and the list of packs stored by the run before.
+struct VersionCase {
+    const char* name;
+    int storedVersionOffset;  // from the build's version; kNone: nothing stored
+    std::vector<int> storedOldModes;
+    bool catalogueAfresh;
+    std::size_t seenPacks;
+};
+constexpr int kNone = 1 << 20;
+
+TEST_F(ManagerTest, TheStoredVersionDecidesTheCatalogueCopyAndThePacksSeen) {
+    const std::vector<VersionCase> cases = {
+        {"first run", kNone, {}, true, 40},
+        {"same version", 0, {}, false, 0},
+        {"update from a build without a list", 1, {}, true, 23},
+        {"update with a stored list", 1, {beginner, paris}, true, 2},
+    };
+    for (const VersionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        UserStorage::Clear();
+        if (c.storedVersionOffset != kNone) UserStorage::BundleVersion(manager_->bundleVersion + c.storedVersionOffset);
+        if (!c.storedOldModes.empty()) UserStorage::OldModes(c.storedOldModes);
+        Start();
+        EXPECT_EQ(Logged(kDeleteLine), c.catalogueAfresh);
+        EXPECT_EQ(UserStorage::OldModes().size(), c.seenPacks);
+        EXPECT_EQ(UserStorage::BundleVersion(), manager_->bundleVersion);
+        EXPECT_GT(manager_->catalogue.GetEndStageID(beginner), 0);
+    }
+}
+
+TEST_F(ManagerTest, AnUpdateCountsExactlyTheOlderPacksAsSeen) {
+    UserStorage::BundleVersion(manager_->bundleVersion + 1);
+    Start();
+    std::vector<int> expected = {beginner, advanced, master, super, ultimate, paris, seoul, newYork, beijing, munich,
+                                 halloween, bangkok, christmas, rio};
+    for (int i = 0; i < 9; ++i) expected.push_back(hard_001 + i);
+    EXPECT_EQ(UserStorage::OldModes(), expected);
+}
+
+TEST_F(ManagerTest, AFirstRunStoresItsVersionAndTheNextRunKeepsTheCatalogue) {
+    Start();
+    EXPECT_TRUE(Logged(kDeleteLine));
+    ASSERT_EQ(UserStorage::OldModes().size(), 40u);
+    EXPECT_EQ(UserStorage::OldModes().back(), hard_018);
+    UserStorage::AddStageType(paris);
+    Restart();
+    Start();
+    EXPECT_FALSE(Logged(kDeleteLine));
+    EXPECT_EQ(UserStorage::BundleVersion(), manager_->bundleVersion);
+    EXPECT_TRUE(UserStorage::HasStage(paris));
+}
+
+TEST_F(ManagerTest, WithTheLastLevelOpenNoLevelIsAttempted) {
+    Start();
+    UserStorage::OpenLevel(4);
+    UserStorage::TotalStar(5000);
+    ASSERT_TRUE(TableStage::instance().IsLocked(master, manager_->catalogue.GetStartStageId(master)));
+    int ended = 0;
+    manager_->HandleLevelOpen([&] { ++ended; });
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(TableStage::instance().IsLocked(master, manager_->catalogue.GetStartStageId(master)));
+    EXPECT_EQ(manager_->GetTopPopupType(), PopupType::none);
+}
+
+TEST_F(ManagerTest, BelowTheFirstThresholdTheLevelStepGoesOnAtOnce) {
+    Start();
+    UserStorage::TotalStar(manager_->GetNeededStarCountForLevelOpen(1) - 1);
+    int ended = 0;
+    manager_->HandleLevelOpen([&] { ++ended; });
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(UserStorage::OpenLevel(), 0);
+    EXPECT_EQ(manager_->GetTopPopupType(), PopupType::none);
+}
+
+// The stage controller's three steps, held until the test lets them go on.
+class HeldController : public GameController {
+public:
+    std::vector<std::string>* journal = nullptr;
+    std::function<void()> reward, clear;
+    void HandleRewardStageClearAct(std::function<void()> onEnd) override {
+        journal->push_back("reward");
+        reward = std::move(onEnd);
+    }
+    void OpenClearPopup(std::function<void()> onEnd) override {
+        journal->push_back("clear popup");
+        clear = std::move(onEnd);
+    }
+    void SetResultUI() override { journal->push_back("result"); }
+};
+
+TEST_F(ManagerTest, TheClearChainRunsItsStepsInOrderEachAfterTheOneBefore) {
+    Start();
+    std::vector<std::string> journal;
+    auto& held = world_->CreateObject("Held")->AddComponent<HeldController>();
+    held.journal = &journal;
+    GameController* real = manager_->gameController;
+    manager_->gameController = &held;
+    manager_->HandleClearStage(GameClearResult::perfect);
+    EXPECT_EQ(journal, (std::vector<std::string>{"reward"}));
+    held.reward();
+    EXPECT_EQ(journal, (std::vector<std::string>{"reward", "clear popup"}));
+    world_->Run(1);
+    // The result and the bank wait for the clear popup's step.
+    EXPECT_EQ(journal.size(), 2u);
+    held.clear();
+    EXPECT_EQ(journal, (std::vector<std::string>{"reward", "clear popup", "result"}));
+    manager_->gameController = real;
+}
+
+TEST_F(ManagerTest, ANewDayWhileRunningCountsADayAndStartingOnALaterDayDoesNot) {
+    UserStorage::FirstAttendance(false);
+    UserStorage::Attendance(false);
+    UserStorage::PlayDays(3);
+    NtpDateTime::instance().DateSynchronized = true;
+    // The run before was a day earlier.
+    const DateTime yesterday = TimeUtil::Now() - std::chrono::hours(24);
+    UserStorage::RunTimeYear(TimeUtil::Year(yesterday));
+    UserStorage::RunTimeDay(TimeUtil::DayOfYear(yesterday));
+    Start();
+    EXPECT_TRUE(NextDayChecker::instance().init);
+    EXPECT_EQ(UserStorage::PlayDays(), 3);
+    EXPECT_FALSE(UserStorage::Attendance());
+    EXPECT_TRUE(TimeUtil::IsToday(UserStorage::RunTimeYear(), UserStorage::RunTimeDay()));
+
+    UserStorage::RunTimeDay(UserStorage::RunTimeDay() - 1);
+    Marlo::EventBusSystem::EventBus::Dispatch(GameEventType::NextDay);
+    world_->Tick();
+    EXPECT_EQ(UserStorage::PlayDays(), 4);
+    EXPECT_TRUE(UserStorage::Attendance());
+    EXPECT_TRUE(TimeUtil::IsToday(UserStorage::RunTimeYear(), UserStorage::RunTimeDay()));
+}
+
+TEST_F(ManagerTest, CloudSaveAndLoadRefuseWithTheirNotice) {
+    Start();
+    struct Case {
+        bool reachable;
+        std::function<void()> call;
+        const char* notice;
+    };
+    const std::vector<Case> cases = {
+        {false, [this] { manager_->SaveData(); }, "QB_UI_0087"},
+        {false, [this] { manager_->LoadData(); }, "QB_UI_0087"},
+        {true, [this] { manager_->SaveData(); }, "QB_UI_0086"},
+        {true, [this] { manager_->LoadData(); }, "QB_UI_0086"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notice);
+        application_.SetNetworkReachable(c.reachable);
+        c.call();
+        world_->Run(0.5f);
+        EXPECT_EQ(manager_->GetTopPopupType(), PopupType::notice);
+        EXPECT_EQ(NoticeText(), c.notice);
+        manager_->ClosePopupWithoutTween(PopupType::notice);
+        world_->Run(0.5f);
+    }
+    EXPECT_FALSE(manager_->CanUseCloud());
+    EXPECT_FALSE(manager_->IsSocialLoggedIn());
+    bool answered = true;
+    manager_->LoginSocial([&](bool success) { answered = success; });
+    EXPECT_FALSE(answered);
+}
+
+TEST_F(ManagerTest, TheLevelNameFollowsTheCurrentPack) {
+    Start();
+    const std::vector<std::pair<ModeType, std::string>> cases = {
+        {beginner, "QB_UI_0011"}, {master, "QB_UI_0013"}, {ultimate, "QB_UI_0015"}, {paris, ""}, {hard_001, ""}};
+    for (const auto& [pack, key] : cases) {
+        GlobalData::CurStageType(pack);
+        EXPECT_EQ(manager_->GetLevelString(0), key) << pack;
+    }
+}
+
+TEST_F(ManagerTest, ADailyPuzzleRequestWithoutItsScreenStaysWhereItIs) {
+    Start();
+    manager_->ChangeToDailyPuzzle();
+    world_->Run(1);
+    EXPECT_EQ(manager_->GetCurSceneType(), SceneType::title);
+    EXPECT_EQ(manager_->GetTopPopupType(), PopupType::none);
+}
+
+}  // namespace
