@@ -98,9 +98,9 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
         const int limit = (i == 0 ? Board::Width + 1 : Board::Width) - b.Length();
         if (along < 0 || along > limit || across < 0 || across >= Board::Height) Refuse(i, "lies outside the grid");
         const std::uint64_t cells = Cells(b, along, true);
-        if (startPosition_.rows & cells) Refuse(i, "overlaps another block");
-        startPosition_.rows |= cells;
-        startPosition_.columns |= Cells(b, along, false);
+        if (startPosition_.cells[0] & cells) Refuse(i, "overlaps another block");
+        startPosition_.cells[0] |= cells;
+        startPosition_.cells[1] |= Cells(b, along, false);
         sliderOf_.push_back(sliding ? static_cast<int>(sliders_.size()) : -1);
         if (!sliding) {
             fixedCodes_.push_back(b.ID());
@@ -111,7 +111,9 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
         s.index = static_cast<int>(i);
         s.horizontal = b.IsHorizontal();
         s.shift = 3 * static_cast<int>(sliders_.size());
-        s.lineShift = 8 * across;
+        // Line `across` is byte `across` of its bitboard's value, wherever the machine keeps it.
+        const int byte = std::endian::native == std::endian::little ? across : 7 - across;
+        s.line = (s.horizontal ? 0 : 8) + byte;
         s.runs = RunsFor(b.Length(), i == 0);
         static const PlaceTable places = MakePlaceTable();
         s.order = &places[s.horizontal][0][0];

@@ -20,15 +20,16 @@ public:
 
     struct Position {
         std::uint64_t key;
-        std::uint64_t rows;     // occupied cells, bit row * 8 + col
-        std::uint64_t columns;  // occupied cells, bit col * 8 + row
+        // Occupied cells: [0] row-major, bit row * 8 + col; [1] column-major, bit col * 8 + row.
+        // Each line of the grid is one byte of it.
+        std::uint64_t cells[2];
     };
 
     struct Slider {
         int index;        // in the board's block array
         int shift;        // of its coordinate in the key
-        int lineShift;    // of its line's byte in its bitboard
-        bool horizontal;  // horizontal blocks read the row-major bitboard
+        int line;         // the byte of Position::cells that holds its line
+        bool horizontal;  // horizontal blocks lie on rows, read in the row-major bitboard
         const std::uint8_t* runs;  // packed free run (see Pack) for [coordinate * 256 + line byte]
         const std::uint32_t* order;  // PlaceOrder for [coordinate * kCanMove + run without its flag]
         int code;      // its Block ID at place 0
@@ -71,8 +72,7 @@ public:
 
     // The packed run of one slider: one look-up on its place and its line's byte.
     static unsigned PackedRun(const Slider& s, const Position& at) {
-        const std::uint64_t board = s.horizontal ? at.rows : at.columns;
-        return s.runs[((at.key >> s.shift) & 7) * 256 + ((board >> s.lineShift) & 0xFF)];
+        return s.runs[((at.key >> s.shift) & 7) * 256 + reinterpret_cast<const unsigned char*>(at.cells)[s.line]];
     }
 
     // The packed run of every slider into runs[], and the sliders that can move as a bit mask.
@@ -109,8 +109,8 @@ public:
     }
 
     static Position Moved(const Position& from, const Slider& s, int p, int q) {
-        return Position{KeyWith(from.key, s, p, q), from.rows ^ s.rowsMask[p] ^ s.rowsMask[q],
-                        from.columns ^ s.columnsMask[p] ^ s.columnsMask[q]};
+        return Position{KeyWith(from.key, s, p, q),
+                        {from.cells[0] ^ s.rowsMask[p] ^ s.rowsMask[q], from.cells[1] ^ s.columnsMask[p] ^ s.columnsMask[q]}};
     }
 
     // The player block (slider 0) has left in this position.

@@ -103,6 +103,7 @@ void Puzzle::Search::ExpandNext() {
     };
     auto home = [=](std::uint64_t key) { return static_cast<std::size_t>((key * kHashFactor) >> hashShift); };
 
+    Prefetch(&nodes_[head_ + 8]);  // the queue is read in order, and soon
     const Node current = nodes_[head_];
     const auto self = static_cast<std::uint32_t>(head_++);
     // Which runs need looking at (the class comment says why the others are skipped),
@@ -116,13 +117,10 @@ void Puzzle::Search::ExpandNext() {
     std::uint32_t crossed = 0;  // the sliders before the moved one on lines the move crossed
     std::uint32_t cameWithParent = 0;
     if (self != 0) {
-        moved = space_.SliderOf(current.moved);
+        moved = current.moved;
         const PositionSpace::Slider& m = sliders[moved];
-        const int to = static_cast<int>((current.at.key >> m.shift) & 7);
-        const unsigned move =
-            PositionSpace::SpanOf(PositionSpace::Pack(std::min<int>(current.from, to), std::max<int>(current.from, to)));
-        swept = m.sweep[move];
-        crossed = m.crossed[move] & ((std::uint32_t{1} << moved) - 1);
+        swept = m.sweep[current.swept];
+        crossed = m.crossed[current.swept] & ((std::uint32_t{1} << moved) - 1);
         if (runMarks_[moved]) cameWithParent = std::uint32_t{1} << moved;
     }
     std::uint8_t runs[PositionSpace::kMaxSliders];
@@ -167,9 +165,9 @@ void Puzzle::Search::ExpandNext() {
         std::size_t firstSlot = probeFrom(firstHome[k], first);
         const std::uint64_t mark = runMarks_[k];
         if (slots[firstSlot] & mark) continue;  // all visited
-        const std::uint64_t rows = current.at.rows ^ s.rowsMask[run.p];
-        const std::uint64_t columns = current.at.columns ^ s.columnsMask[run.p];
-        Node node{{}, self, static_cast<std::uint16_t>(s.index), static_cast<std::uint16_t>(run.p)};
+        const std::uint64_t rows = current.at.cells[0] ^ s.rowsMask[run.p];
+        const std::uint64_t columns = current.at.cells[1] ^ s.columnsMask[run.p];
+        Node node{{}, self, static_cast<std::uint16_t>(k), 0};
         const std::uint32_t order = PositionSpace::PlaceOrder(s, run);
         for (std::uint32_t n = order & 7, places = order >> 3; n; --n, places >>= 3) {
             const int q = static_cast<int>(places & 7);
@@ -178,7 +176,8 @@ void Puzzle::Search::ExpandNext() {
             const std::uint64_t fresh = slots[i] == 0;
             slots[i] |= (kPresent | key) & (0 - fresh);
             firstSlot = q == run.lo ? i : firstSlot;
-            node.at = PositionSpace::Position{key, rows ^ s.rowsMask[q], columns ^ s.columnsMask[q]};
+            node.at = PositionSpace::Position{key, {rows ^ s.rowsMask[q], columns ^ s.columnsMask[q]}};
+            node.swept = static_cast<std::uint16_t>(PositionSpace::SpanOf(PositionSpace::Pack(std::min(run.p, q), std::max(run.p, q))));
             nodes[tail] = node;
             tail += fresh;
             if (PositionSpace::IsGoal(key) & (fresh != 0)) {
@@ -235,7 +234,7 @@ std::optional<BoardSolution> Puzzle::Search::Solution() const {
     if (!goal_) return std::nullopt;
     BoardSolution solution;
     for (std::uint32_t at = *goal_;; at = nodes_[at].parent) {
-        const int moved = at == 0 ? space_.StartBoard().HighlightIndex() : nodes_[at].moved;
+        const int moved = at == 0 ? space_.StartBoard().HighlightIndex() : space_.Sliders()[nodes_[at].moved].index;
         solution.Moves.push(space_.ToBoard(nodes_[at].at.key, moved));
         if (at == 0) break;
         ++solution.MoveCount;

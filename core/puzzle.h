@@ -101,8 +101,8 @@ private:
     struct Node {
         PositionSpace::Position at;
         std::uint32_t parent;
-        std::uint16_t moved;  // index in the board of the block moved to get here
-        std::uint16_t from;   // where that block stood in the parent
+        std::uint16_t moved;  // the sliding block moved to get here (its number in PositionSpace)
+        std::uint16_t swept;  // the cells it swept: the run from its old place to its new one
     };
 
     void ExpandNext();
