@@ -20,6 +20,7 @@
 #include "game/stage_popups.h"
 #include "game/touch_checker.h"
 #include "rewards/clear_popups.h"
+#include "rewards/panel_levelup.h"
 #include "platform/ads_play_control.h"
 #include "platform/banner_check.h"
 #include "platform/log_wrapper.h"
@@ -334,6 +335,7 @@ void GameManager::HandleLevelOpen(std::function<void()> onEnd) {
     // An open popup answers null and keeps its own close action: go on rather than wait.
     PopupBase* popup = OpenPopup(PopupType::levelUp, onEnd);
     if (!popup) return onEnd();
+    if (auto* levelUp = dynamic_cast<PanelLevelup*>(popup)) levelUp->Set(highest);
 }
 
 void GameManager::OpenPanel_NewPlayer(std::function<void(int rewardCount)> onEnd) {

@@ -19,6 +19,7 @@
 #include "engine/widgets/label.h"
 #include "engine/world.h"
 #include "game/game_controller.h"
+#include "rewards/panel_levelup.h"
 #include "shell/base/event_bus.h"
 #include "shell/base/panel_notice.h"
 #include "shell/base/popup_control.h"
@@ -165,6 +166,24 @@ TEST_F(ManagerTest, BelowTheFirstThresholdTheLevelStepGoesOnAtOnce) {
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(UserStorage::OpenLevel(), 0);
     EXPECT_EQ(manager_->GetTopPopupType(), PopupType::none);
+}
+
+TEST_F(ManagerTest, PassingTwoThresholdsOpensBothLevelsAndOnePopupForTheHigher) {
+    Start();
+    UserStorage::TotalStar(manager_->GetNeededStarCountForLevelOpen(2));
+    int ended = 0;
+    manager_->HandleLevelOpen([&] { ++ended; });
+    EXPECT_EQ(UserStorage::OpenLevel(), 2);
+    for (ModeType level : {advanced, master})
+        EXPECT_FALSE(TableStage::instance().IsLocked(level, manager_->catalogue.GetStartStageId(level))) << level;
+    EXPECT_TRUE(TableStage::instance().IsLocked(super, manager_->catalogue.GetStartStageId(super)));
+    ASSERT_EQ(manager_->GetTopPopupType(), PopupType::levelUp);
+    auto& popup = dynamic_cast<PanelLevelup&>(*manager_->GetOpeningPopup(PopupType::levelUp));
+    EXPECT_EQ(popup.lblDesc->text, "QB_UI_0013");  // no texts in this world: the key shows
+    for (int level = 0; level < 5; ++level) EXPECT_EQ(popup.levelImages[level]->Object().ActiveSelf(), level == 2) << level;
+    EXPECT_EQ(ended, 0);
+    manager_->ClosePopupWithoutTween(PopupType::levelUp);
+    EXPECT_EQ(ended, 1);
 }
 
 // The stage controller's three steps, held until the test lets them go on.
