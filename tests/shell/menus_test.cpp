@@ -150,6 +150,27 @@ TEST_F(MenusTest, ALevelIsLockedWhileTheOpenLevelIsBelowIt) {
     EXPECT_EQ(manager_->GetCurSceneType(), SceneType::SelectLevel);
 }
 
+TEST_F(MenusTest, AChangeAskedForDuringATransitionIsDroppedNotQueued) {
+    // From the pack list, a pack button and the back key both ask for a change; the second
+    // asks while the first one's curtain is still falling.
+    Go(SceneType::SelectLevel);
+    manager_->ChangeToSelectStage(beginner);
+    for (int i = 0; i < 3; ++i) world_->Tick();
+    ASSERT_EQ(manager_->GetTopPopupType(), PopupType::transition);
+    manager_->ChangeTo(SceneType::title);
+    manager_->ChangeToGame(1);
+    world_->Run(1);
+    EXPECT_EQ(manager_->GetCurSceneType(), SceneType::SelectStage);
+    EXPECT_EQ(manager_->GetTopPopupType(), PopupType::none);
+    EXPECT_FALSE(manager_->IsScreenBlocked());
+    // Nothing was kept for later: the screen stays, and the next request goes through.
+    world_->Run(2);
+    EXPECT_EQ(manager_->GetCurSceneType(), SceneType::SelectStage);
+    manager_->ChangeTo(SceneType::SelectLevel);
+    world_->Run(1);
+    EXPECT_EQ(manager_->GetCurSceneType(), SceneType::SelectLevel);
+}
+
 TEST_F(MenusTest, TheListOpensOnTheTabOfTheCurrentPack) {
     const std::pair<int, int> cases[] = {{beginner, 0}, {ultimate, 0}, {paris, 1}, {christmas, 1}, {hard_001, 2}, {hard_018, 2}};
     for (const auto& [pack, tab] : cases) {
