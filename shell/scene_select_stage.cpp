@@ -179,8 +179,9 @@ SceneSelectStage& SceneSelectStage::Build(engine::SceneObject& parent) {
         engine::SceneObject& row = *parentOfRow.CreateChild("row");
         auto& item = row.AddComponent<StageScrollViewItem>();
         // An unseen box of the row's full pitch: the list's bounds are whole rows whatever
-        // the buttons' size, pulse or scale.
-        auto& box = row.AddComponent<FilledRect>();
+        // the buttons' size, pulse or scale. It sits on a child of its own, since an alpha
+        // of 0 on the row would fade the row's buttons out with it.
+        auto& box = row.CreateChild("imgRowBox")->AddComponent<FilledRect>();
         box.width = kListWidth;
         box.height = kRowPitch;
         box.SetAlpha(0);

@@ -1,6 +1,7 @@
 // The game manager's lobby in a fresh world: start-up to the title, the pack list's locks and tabs, and the stage list's rows, placement and taps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "catalogue/table_stage.h"
 #include "engine/folders.h"
 #include "engine/key_value_store.h"
+#include "engine/widgets/widget.h"
 #include "engine/world.h"
 #include "shell/base/event_bus.h"
 #include "shell/base/popup_control.h"
@@ -230,6 +232,30 @@ TEST_F(MenusTest, TheStageListShowsTheNextStageToPlayAndReopensWhereItWasLeft) {
     EXPECT_LT(list.GetScrollViewPos().y, left.y);
     EXPECT_GT(list.GetScrollViewPos().y, firstVisit.y);
     EXPECT_EQ(Find("btnStage_1"), nullptr);
+}
+
+TEST_F(MenusTest, TheStageListsButtonsAreDrawnInsideItsWindow) {
+    manager_->ChangeToSelectStage(beginner);
+    world_->Run(1);
+    engine::WidgetLayer& layer = engine::WidgetLayer::For(*world_);
+    layer.Collect(*world_);
+    std::vector<std::string> drawn;
+    for (const engine::WidgetLayer::Item& item : layer.Items()) {
+        const engine::SceneObject& o = item.widget->Object();
+        const engine::SceneObject* button = o.Parent();
+        if (o.Name().starts_with("btnStage_"))
+            button = &o;
+        else if (!button || !button->Name().starts_with("btnStage_"))
+            continue;
+        if (item.placement.color.a == 0 || !item.clipped) continue;
+        const engine::ScreenRect& r = item.placement.rect;
+        const bool inside = r.x + r.w > item.clip.x && r.x < item.clip.x + item.clip.w && r.y + r.h > item.clip.y &&
+                            r.y < item.clip.y + item.clip.h;
+        if (inside) drawn.push_back(button->Name() + "/" + (button == &o ? "face" : o.Name()));
+    }
+    // The first rows show their faces and numbers; a row's own box never hides them.
+    for (const char* part : {"btnStage_1/face", "btnStage_1/lblStage", "btnStage_5/face", "btnStage_6/lblStage"})
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), part), drawn.end()) << part;
 }
 
 TEST_F(MenusTest, OnlyAnOpenStageEntersTheGame) {
