@@ -26,6 +26,8 @@
 #include "engine/world.h"
 #include "engine/widgets/widget.h"
 #include "game/stage_play.h"
+#include "platform/heyzap_control.h"
+#include "platform/house_ad.h"
 #include "shell/base/popup_control.h"
 #include "shell/base/scene_changer.h"
 #include "shell/base/style.h"
@@ -85,6 +87,17 @@ int main(int argc, char** argv) {
     const engine::Clock clock = options.headless ? engine::Clock::Virtual(options.date.value_or(engine::Clock::DefaultVirtualStart()))
                                                  : options.date ? engine::Clock::Real(*options.date) : engine::Clock::Real();
     engine::World world(clock, options.seed);
+    // Every offer's video is the house ad: it loads after a short delay and sometimes fails,
+    // its fills drawn from --seed and its count-down on the world's clock, so a script sees
+    // the same ads on every run. The ad service lets go of it before the world goes.
+    HouseAdSdk houseAds(world, texts, {.seed = options.seed});
+    HeyzapControl::instance().SetSdk(&houseAds);
+    HeyzapControl::instance().SetApplication(&application);
+    struct AdsRelease {
+        ~AdsRelease() {
+            if (HeyzapControl::IsExistInstance()) HeyzapControl::instance().SetSdk(nullptr);
+        }
+    } adsRelease;
     // The trusted clock: public time servers in the window, only a named one headless, so
     // a script never depends on the internet; device time until an answer is accepted.
     NtpDateTime& trustedTime = NtpDateTime::instance();
@@ -105,7 +118,7 @@ int main(int argc, char** argv) {
         } catch (const std::exception& e) {
             return std::fprintf(stderr, "makijam: --play: %s\n", e.what()), 2;
         }
-        probe = std::make_unique<PlayProbe>(*store, nullptr);
+        probe = std::make_unique<PlayProbe>(*store, play->popups);
     } else {
         // The splash first: it applies the stored language and its fonts, starts the trusted
         // clock and, after its logo, loads the lobby: the game manager's start-up, then the

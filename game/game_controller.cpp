@@ -19,7 +19,10 @@
 #include "game/hint_button.h"
 #include "game/hint_checker.h"
 #include "game/panel_pause.h"
+#include "rewards/in_game_reward_ad_button.h"
 #include "rewards/panel_clear.h"
+#include "rewards/panel_hint_stage_reward.h"
+#include "rewards/panel_stage_move_confirm.h"
 #include "shell/base/easing_util.h"
 #include "shell/base/popup_control.h"
 #include "shell/game_manager.h"
@@ -34,7 +37,7 @@ using namespace game_ui;
 constexpr engine::Color kCardColor{0xFF, 0xFD, 0xF7, 235};
 constexpr float kCelebrationPause = 0.35f;  // seconds between the exit and the clear panel
 
-bool HasPopup(const PopupControl* popups, PopupType type) {
+bool PopupIn(const PopupControl* popups, PopupType type) {
     return popups && popups->popups[static_cast<int>(type)];
 }
 
@@ -171,6 +174,11 @@ void GameController::BuildInterface() {
     swallow.view = engine::View::Interface;
     cover.SetActive(false);
     transObj = &cover;
+
+    // The video offer of every second puzzle, in the top corner across from the pause button.
+    InGameRewardAdButton& offer = InGameRewardAdButton::Build(ui);
+    offer.catalogue = catalogue;
+    inGameRewardAdButton = &offer;
 }
 
 // ---- the stage's data ----
@@ -199,6 +207,7 @@ void GameController::SetStageInfo() {
 
 void GameController::SetEnterAct() {
     canReceiveReward = catalogue->GetRewardNum(GlobalData::CurStageType(), GlobalData::CurStageID()) != 0 && noClearedStage;
+    if (canReceiveReward && HasPopup(PopupType::rewardStageEnter)) popupControl->Open(PopupType::rewardStageEnter);
 }
 
 bool GameController::IsFirstStageInFirstLevel() {
@@ -257,20 +266,28 @@ void GameController::HandleClearStage(GameClearResult gameResult) {
         &Object());
 }
 
-void GameController::HandleRewardStageClearAct(std::function<void()> onEnd) { onEnd(); }
+void GameController::HandleRewardStageClearAct(std::function<void()> onEnd) {
+    // A negative amount in the catalogue is coins, a positive one hints.
+    const int r = catalogue->GetRewardNum(GlobalData::CurStageType(), GlobalData::CurStageID());
+    if (!canReceiveReward || r == 0 || !HasPopup(PopupType::hintStageReward)) return onEnd();
+    auto* reward = dynamic_cast<PanelHintStageReward*>(popupControl->Open(PopupType::hintStageReward, onEnd));
+    // Already open for something else: its own close action stays, so go on at once.
+    if (!reward) return onEnd();
+    reward->Set(r < 0 ? PuzzleRewardType::Coin : PuzzleRewardType::Hint, std::abs(r), PanelHintStageReward::Mode::Bonus);
+}
 
 void GameController::OpenClearPopup(std::function<void()> onEnd) {
     engine::Ref<GameController> self(this);
     auto openClear = [self, onEnd] {
         GameController* me = self.Get();
         PopupControl* popups = me ? me->popupControl : nullptr;
-        auto* panel = HasPopup(popups, PopupType::clear) ? dynamic_cast<PanelClear*>(popups->Open(PopupType::clear)) : nullptr;
+        auto* panel = PopupIn(popups, PopupType::clear) ? dynamic_cast<PanelClear*>(popups->Open(PopupType::clear)) : nullptr;
         if (!panel) return onEnd();
         auto actEnd = [self, onEnd] {
             GameController* c = self.Get();
             const int stars = UserStorage::StarForReward();
             // The wheel's 20 stars stay gathered while there is no wheel to spin.
-            if (!c || stars < Marlo::Constants::STAR_FOR_COIN_REWARD || !HasPopup(c->popupControl, PopupType::starReward))
+            if (!c || stars < Marlo::Constants::STAR_FOR_COIN_REWARD || !PopupIn(c->popupControl, PopupType::starReward))
                 return onEnd();
             if (!c->popupControl->Open(PopupType::starReward, [stars, onEnd] {
                     UserStorage::StarForReward(stars - Marlo::Constants::STAR_FOR_COIN_REWARD);
@@ -292,7 +309,7 @@ void GameController::OpenClearPopup(std::function<void()> onEnd) {
         panel->Set(me->totalMove, me->clearStarNum, me->addedStarNum, me->clearResult, false, actEnd, stages, next, replay);
     };
     // The first clear of a pack's last stage: the pack-completed popup, then the clear panel.
-    if (noClearedStage && curStageID == EndStageID() && HasPopup(popupControl, PopupType::StageAllClear) &&
+    if (noClearedStage && curStageID == EndStageID() && HasPopup(PopupType::StageAllClear) &&
         popupControl->Open(PopupType::StageAllClear, openClear))
         return;
     openClear();
@@ -377,13 +394,26 @@ void GameController::GoTo(int pack, int stageID) {
     SetNewLevel();
 }
 
+void GameController::MoveOrConfirm(const std::optional<std::pair<int, int>>& to, bool next) {
+    if (!to) return;
+    engine::Ref<GameController> self(this);
+    auto move = [self, pack = to->first, id = to->second] {
+        if (self) self->GoTo(pack, id);
+    };
+    // Work on this stage would be lost. The first stage's own hint mode is no work of the user's.
+    const bool ask = TotalMove() != 0 || (HintMode() && !(next && IsFirstStageInFirstLevel()));
+    if (!ask || !HasPopup(PopupType::stageMoveConfirm)) return move();
+    if (auto* confirm = dynamic_cast<PanelStageMoveConfirm*>(popupControl->Open(PopupType::stageMoveConfirm)))
+        confirm->Set(move);
+}
+
 void GameController::OnClickPrevStage() {
-    if (const auto to = PrevStage()) GoTo(to->first, to->second);
+    MoveOrConfirm(PrevStage(), false);
     EventBus::Dispatch(GameEventType::ClickIngameButton, std::string("PrevStage"));
 }
 
 void GameController::OnClickNextStage() {
-    if (const auto to = NextStage()) GoTo(to->first, to->second);
+    MoveOrConfirm(NextStage(), true);
     EventBus::Dispatch(GameEventType::ClickIngameButton, std::string("NextStage"));
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "game/block_theme_infos.h"
@@ -82,5 +84,7 @@ private:
     void BuildInterface();
     void BuildBoard();
     void GoTo(int pack, int stageID);
+    // Goes there, after the stage-move confirmation when work on this stage would be lost.
+    void MoveOrConfirm(const std::optional<std::pair<int, int>>& to, bool next);
     void UpdateStageButtons();
 };

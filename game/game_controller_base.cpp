@@ -18,6 +18,9 @@
 #include "game/hint_button.h"
 #include "game/hint_checker.h"
 #include "engine/widgets/sprite.h"
+#include "platform/heyzap_control.h"
+#include "rewards/in_game_reward_ad_button.h"
+#include "rewards/panel_move_reward.h"
 #include "shell/base/popup_control.h"
 #include "shell/base/easing_util.h"
 #include "storage/user_storage.h"
@@ -164,6 +167,10 @@ void GameControllerBase::Init() {
         button->Init([this] { OnUseHint(); }, [this] { OnPauseHint(); });
     }
     if (engine::SceneObject* guide = hintButtonGuide.Get()) guide->SetActive(false);
+    if (InGameRewardAdButton* offer = inGameRewardAdButton.Get()) {
+        offer->popupControl = popupControl;
+        offer->Init();
+    }
     if (engine::Button* b = btnUndo.Get())
         b->onClick = [this] {
             EventBus::Dispatch(GameEventType::ClickIngameButton, std::string("UnDo"));
@@ -198,11 +205,34 @@ void GameControllerBase::SetUI() {
 
 void GameControllerBase::UpdateClearRecord() { clearResult = CalcClearResult(); }
 
+bool GameControllerBase::HasPopup(PopupType type) const {
+    return popupControl && popupControl->popups[static_cast<int>(type)];
+}
+
 void GameControllerBase::OnTryRetry() {
+    if (HasPopup(PopupType::retryConfirm)) {
+        popupControl->Open(PopupType::retryConfirm);
+        return;
+    }
+    // Nothing to confirm with: the retry is taken as confirmed.
     EventBus::Dispatch(GameEventType::ClickIngameButton, std::string("Retry"));
-    HideTransObj();
-    GetWorld()->Steps().StopAll(Object());
-    SetNewLevel();
+    EventBus::Dispatch(GameEventType::TryRetry);
+}
+
+void GameControllerBase::RetryAfterInterstitial() {
+    engine::Ref<GameControllerBase> self(this);
+    HeyzapControl::instance().ShowInterstitial([self] {
+        GameControllerBase* me = self.Get();
+        if (!me) return;
+        me->HideTransObj();
+        me->GetWorld()->Steps().StopAll(me->Object());
+        me->SetNewLevel();
+    });
+}
+
+void GameControllerBase::OpenMoveReward() {
+    if (!HasPopup(PopupType::moveReward)) return;
+    if (auto* panel = dynamic_cast<PanelMoveReward*>(popupControl->Open(PopupType::moveReward))) panel->Set(TotalMove());
 }
 
 // ---- a stage ----
@@ -483,9 +513,10 @@ std::string GameControllerBase::Text(const std::string& key) const {
 void GameControllerBase::OnGameEvent_NoParam(GameEventType e) {
     switch (e) {
         case GameEventType::TryRetry:
-            HideTransObj();
-            GetWorld()->Steps().StopAll(Object());
-            SetNewLevel();
+            RetryAfterInterstitial();
+            break;
+        case GameEventType::TryMoveReward:
+            OpenMoveReward();
             break;
         case GameEventType::ApplicationResume:
             if ((!popupControl || popupControl->openPopups.empty()) && !IsCleared()) OpenPausePanel();

@@ -14,6 +14,7 @@
 #include "engine/vector.h"
 #include "shell/base/event_bus.h"
 #include "shell/base/game_event_type.h"
+#include "shell/base/popup_type.h"
 
 namespace engine {
 class Audio;
@@ -24,6 +25,7 @@ class Localization;
 class GameBlockPool;
 class HintButton;
 class HintChecker;
+class InGameRewardAdButton;
 class PopupControl;
 
 // The current game is process-wide in the sense of one per world: the board being played,
@@ -101,6 +103,8 @@ public:
     engine::Ref<HintButton> hintButton;
     engine::Ref<HintChecker> hintChecker;
     engine::Ref<engine::SceneObject> HintArrow, hintButtonGuide, Solvingobj;
+    // The video offer that slides in during play; absent, nothing is offered.
+    engine::Ref<InGameRewardAdButton> inGameRewardAdButton;
     PopupControl* popupControl = nullptr;  // popups; none are opened without
 
     int TotalMove() const { return totalMove; }
@@ -189,7 +193,14 @@ protected:
     void LayOutBlock(engine::SceneObject& object, const Block& block, int index, const std::string& tag);
     // Hook for the derived screen: the clear of this attempt was handled (overlay shown).
     virtual void OnLevelCleared() {}
+    // The retry button: the retry confirmation, or a fresh start where there is none.
     virtual void OnTryRetry();
+    // The confirmed retry: the interstitial, then the stage laid out again.
+    void RetryAfterInterstitial();
+    // The video watched for fewer moves: the roulette of how many come off.
+    void OpenMoveReward();
+    // Whether the popup control has a popup of that type.
+    bool HasPopup(PopupType type) const;
     void RefreshDragFactorLabel();
     // The arrow's object with a picture per direction, under the controller.
     engine::SceneObject* MakeHintArrow();

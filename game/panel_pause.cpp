@@ -5,6 +5,7 @@
 #include "engine/widgets/sprite.h"
 #include "engine/world.h"
 #include "game/block_looks.h"
+#include "rewards/panel_retry_confirm.h"
 #include "shell/base/easing_util.h"
 #include "shell/base/event_bus.h"
 #include "shell/base/game_event_type.h"
@@ -33,14 +34,6 @@ constexpr std::array<Setting, 4> kSettings{{
     {"MJ_SETTINGS_VIBRATION", &UserStorage::Taptic, &UserStorage::Taptic},
     {"MJ_SETTINGS_AUTO_HINT", &UserStorage::AutomaticHint, &UserStorage::AutomaticHint},
 }};
-
-// The retry confirmation's retry: the pause popup is closed with it.
-struct RetryWatch {
-    PopupControl* popups = nullptr;
-    void OnGameEvent(GameEventType e) {
-        if (e == GameEventType::TryRetry && popups) popups->Close(PopupType::pause, false);
-    }
-};
 
 }  // namespace
 
@@ -78,10 +71,6 @@ void PanelPauseBase::Init(PopupType type) {
     if (engine::Button* b = btnExit.Get()) b->onClick = [self] { if (self) self->OnClick_Exit(); };
     for (std::size_t i = 0; i < toggles.size(); ++i)
         if (PauseToggle* t = toggles[i].Get()) t->onChange = [i](bool on) { kSettings[i].write(on); };
-    // Lives with the popup: the retry that the confirmation starts closes the pause too.
-    auto& watch = Object().GetWorld()->Slot<RetryWatch>();
-    if (!watch.popups) EventBus::Subscribe(&watch, &RetryWatch::OnGameEvent);
-    watch.popups = popupControl.Get();
 }
 
 void PanelPauseBase::Open(std::function<void()> finishOpening, std::function<void()> closed) {
@@ -104,8 +93,13 @@ void PanelPauseBase::OnClick_Resume() {
 }
 
 void PanelPauseBase::OnClick_Replay() {
-    if (popupControl && popupControl->popups[static_cast<int>(PopupType::retryConfirm)])
-        popupControl->Open(PopupType::retryConfirm);
+    if (!popupControl || !popupControl->popups[static_cast<int>(PopupType::retryConfirm)]) return;
+    // Whichever way the confirmation starts the stage over, this popup goes with it.
+    engine::Ref<PanelPauseBase> self(this);
+    if (auto* confirm = dynamic_cast<PanelRetryConfirm*>(popupControl->Open(PopupType::retryConfirm)))
+        confirm->onRetry = [self] {
+            if (self && self->popupControl) self->popupControl->Close(self->popupType, false);
+        };
 }
 
 void PanelPauseBase::OnClick_Exit() {

@@ -15,6 +15,7 @@
 #include "shell/base/style.h"
 #include "game/touch_checker.h"
 #include "rewards/clear_popups.h"
+#include "rewards/reward_popups.h"
 #include "storage/encrypted_prefs.h"
 #include "storage/user_storage.h"
 
@@ -78,6 +79,7 @@ StagePlay::StagePlay(engine::World& world, Services services) : world_(world) {
     engine::SceneObject& popupRoot = *world.CreateObject("Popups");
     AddStagePlayPopups(popupRoot, *popups);
     AddClearPopups(popupRoot, *popups, {services.audio, modeControl, &catalogue});
+    AddRewardPopups(popupRoot, *popups, services.audio);
     popups->block = &UiStyle::MakeBlocker(popupRoot);
     popups->Init();
     TouchChecker::instance();

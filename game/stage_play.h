@@ -48,7 +48,7 @@ public:
     GameModeControl* modeControl = nullptr;
     SceneGame* scene = nullptr;
     GameController* controller = nullptr;
-    PopupControl* popups = nullptr;  // pause, hint and the solve wait
+    PopupControl* popups = nullptr;  // stage play's popups, the clear panels and the reward popup
 
 private:
     engine::World& world_;

@@ -3,11 +3,20 @@
 
 #include "game/panel_hint.h"
 #include "game/panel_pause.h"
+#include "rewards/panel_move_reward.h"
+#include "rewards/panel_retry_confirm.h"
+#include "rewards/panel_reward_stage_enter.h"
+#include "rewards/panel_stage_move_confirm.h"
 #include "shell/base/plain_popup.h"
 #include "shell/base/popup_control.h"
 
 void AddStagePlayPopups(engine::SceneObject& root, PopupControl& popups) {
-    popups.popups[static_cast<int>(PopupType::pause)] = &PanelPause::Build(root);
-    popups.popups[static_cast<int>(PopupType::hint)] = &PanelHint::Build(root);
-    popups.popups[static_cast<int>(PopupType::solve)] = &BuildPlainPopup(root, "PanelSolve", "MJ_GAME_SOLVING");
+    auto put = [&popups](PopupType type, PopupBase& popup) { popups.popups[static_cast<int>(type)] = &popup; };
+    put(PopupType::pause, PanelPause::Build(root));
+    put(PopupType::hint, PanelHint::Build(root));
+    put(PopupType::solve, BuildPlainPopup(root, "PanelSolve", "MJ_GAME_SOLVING"));
+    put(PopupType::retryConfirm, PanelRetryConfirm::Build(root));
+    put(PopupType::moveReward, PanelMoveReward::Build(root));
+    put(PopupType::rewardStageEnter, PanelRewardStageEnter::Build(root));
+    put(PopupType::stageMoveConfirm, PanelStageMoveConfirm::Build(root));
 }

@@ -1,4 +1,4 @@
-// The popups of stage play that live in game/: pause, hint and the wait while a hint is solved.
+// The popups of stage play: pause, hint, the wait while a hint is solved, the retry and stage-move confirmations, the fewer-moves roulette and the reward stage's banner.
 #pragma once
 
 namespace engine {

@@ -9,6 +9,7 @@
 
 #include "engine/collider.h"
 #include "engine/localization.h"
+#include "engine/random.h"
 #include "engine/tween.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
@@ -66,8 +67,8 @@ std::string Fill(const std::string& pattern, int value) {
 class HouseRewardedAd : public RewardedAd {
 public:
     HouseRewardedAd(engine::World& world, const engine::Localization& texts, const HouseAdSettings& settings,
-                    RewardedAdHandlers handlers)
-        : world_(world), texts_(texts), settings_(settings), handlers_(std::move(handlers)) {}
+                    std::shared_ptr<engine::RandomGenerator> fills, RewardedAdHandlers handlers)
+        : world_(world), texts_(texts), settings_(settings), fills_(std::move(fills)), handlers_(std::move(handlers)) {}
 
     ~HouseRewardedAd() override {
         loading_.Stop();
@@ -101,7 +102,8 @@ private:
     }
 
     void Answer() {
-        if (world_.Random().Value() < settings_.failureRate) {
+        const float draw = fills_ ? fills_->Value() : world_.Random().Value();
+        if (draw < settings_.failureRate) {
             Notify(handlers_.onFailedToLoad, "no house video to show this time");
             return;
         }
@@ -192,7 +194,7 @@ private:
         countdownLabel_ = &AddLabel(count, "", engine::kFontRefNormal, 42, 800, kTextDark);
         countdownLabel_->depth = 2;
 
-        engine::SceneObject& close = Child(card, "btnClose", {0, -545, 0});
+        engine::SceneObject& close = Child(card, "btnAdClose", {0, -545, 0});
         engine::Button& button = engine::MakeButton(close, "art/button.svg", 560, 150, engine::Insets{56, 56, 56, 56});
         close.GetComponent<engine::Sprite>()->depth = 2;
         button.onClick = [this] { Close(); };
@@ -231,6 +233,7 @@ private:
     engine::World& world_;
     const engine::Localization& texts_;
     HouseAdSettings settings_;
+    std::shared_ptr<engine::RandomGenerator> fills_;
     RewardedAdHandlers handlers_;
     bool loaded_ = false;
     engine::StepHandle loading_;
@@ -255,10 +258,13 @@ std::string HouseAdSettings::Problem() const {
 HouseAdSdk::HouseAdSdk(engine::World& world, const engine::Localization& texts, HouseAdSettings settings)
     : world_(world), texts_(texts), settings_(settings) {
     if (const std::string problem = settings_.Problem(); !problem.empty()) throw std::invalid_argument(problem);
+    // A stream of its own: the same seed as the game's draws, an unrelated sequence.
+    constexpr std::uint64_t kFillStream = 0x4f55534541ULL;
+    if (settings_.seed) fills_ = std::make_shared<engine::RandomGenerator>(*settings_.seed, kFillStream);
 }
 
 void HouseAdSdk::Initialize(const std::string&) {}
 
 std::unique_ptr<RewardedAd> HouseAdSdk::CreateRewardedAd(const std::string&, RewardedAdHandlers handlers) {
-    return std::make_unique<HouseRewardedAd>(world_, texts_, settings_, std::move(handlers));
+    return std::make_unique<HouseRewardedAd>(world_, texts_, settings_, fills_, std::move(handlers));
 }

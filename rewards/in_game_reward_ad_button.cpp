@@ -129,8 +129,8 @@ InGameRewardAdButton& InGameRewardAdButton::Build(engine::SceneObject& parent) {
         float tilt;
     };
     const std::vector<Variant> variants{
-        {"ItemSlide", {395, 872, 0}, {700, 872, 0}, {1, 5, 9}, -12},
-        {"ItemDrop", {395, 872, 0}, {395, 1080, 0}, {3, 7, 12}, 10},
+        {"ItemSlide", {420, 845, 0}, {760, 845, 0}, {1, 5, 9}, -6},
+        {"ItemDrop", {420, 845, 0}, {420, 1100, 0}, {3, 7, 12}, 6},
     };
     for (const Variant& v : variants) {
         engine::SceneObject& root = *object.CreateChild(v.name);
@@ -143,17 +143,17 @@ InGameRewardAdButton& InGameRewardAdButton::Build(engine::SceneObject& parent) {
         Item item;
         item.root = &root;
         item.tweenPos = &slide;
-        RewardAdButton& btn = RewardAdButton::Build(root, "btnReward", {.width = 250, .height = 120, .textSize = 40});
+        RewardAdButton& btn = RewardAdButton::Build(root, "btnReward", {.width = 210, .height = 110, .textSize = 38});
         item.btn = &btn;
-        // The character peeks over the button's left end.
+        // The character sits on the button's top edge, as if it had brought the offer.
         for (int id : v.characters) {
             engine::SceneObject& c = *root.CreateChild(fmt::format("imgCharacter{:02}", id));
-            c.SetLocalPosition({-118, 62, 0});
+            c.SetLocalPosition({30, 80, 0});
             c.SetLocalEulerAngles({0, 0, v.tilt});
             auto& picture = c.AddComponent<engine::Sprite>();
             picture.picture = fmt::format("art/game/characters/Sushi_{:02}_Open.svg", id);
-            picture.width = 120;
-            picture.height = 60;
+            picture.width = 112;
+            picture.height = 56;
             picture.depth = 5;
             item.characters.emplace_back(&c);
         }

@@ -6,6 +6,7 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "rewards/panel_clear.h"
+#include "rewards/panel_retry_confirm.h"
 #include "shell/base/popup_control.h"
 #include "storage/user_storage.h"
 
@@ -119,6 +120,12 @@ TEST_F(Controller_, RetryStartsTheSameStageAfresh) {
     Drag(IndexAt(5, 3), -2, 0);
     ASSERT_TRUE(c.btnRetry->IsEnabled());
     c.btnRetry->onClick();
+    // The confirmation asks first; its OK starts over.
+    PopupControl& popups = *play_->popups;
+    ASSERT_TRUE(popups.IsOpen(PopupType::retryConfirm));
+    EXPECT_EQ(c.TotalMove(), 1);
+    dynamic_cast<PanelRetryConfirm&>(popups.PopupAt(PopupType::retryConfirm)).btnOK->onClick();
+    EXPECT_FALSE(popups.IsOpen(PopupType::retryConfirm));
     EXPECT_EQ(c.TotalMove(), 0);
     EXPECT_TRUE(GCB::blockpositionList().empty());
     for (std::size_t i = 0; i < start.size(); ++i) EXPECT_TRUE(GCB::GameBoard().Blocks()[i].Equals(start[i]));

@@ -508,7 +508,7 @@ TEST_F(HintButtonTest, PauseShowsAndWritesTheFourSwitchesAndStopsTheAutomaticHin
     auto& pause = *dynamic_cast<PanelPause*>(Popups().popups[static_cast<int>(PopupType::pause)].Get());
     const std::array<bool, 4> shown{UserStorage::Bgm(), UserStorage::SFX(), false, true};
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(pause.toggles[i]->value, shown[i]) << i;
-    EXPECT_FALSE(pause.btnReplay->IsEnabled());  // no retry confirmation to ask in stage play yet
+    EXPECT_TRUE(pause.btnReplay->IsEnabled());  // it asks the retry confirmation
 
     world_->Run(5);
     EXPECT_FALSE(GhostShown());

@@ -41,7 +41,8 @@ TEST_F(StageClearE2E, PlaysBeginnerStagesFiveAndFiftyToTheClearAndOpensTheNext) 
         const int id = catalogue.GetStartStageId(beginner) + stage - 1;
         const std::string key = "0_" + std::to_string(id), next = "0_" + std::to_string(id + 1);
         const auto [status, err] =
-            Run("frames 2\nexpect-scene Game\nplay-solution\nwait 1\nexpect-pref " + key +
+            // Stage 50 is a reward stage: its banner first, and its reward before the clear panel.
+            Run("wait 2.5\nexpect-scene Game\nplay-solution\nwait 6\nexpect-pref " + key +
                     " 1|0|3|" + std::to_string(catalogue.GetMinMove(beginner, id)) + "|1\nexpect-pref " + next +
                     " 0|0|0|0|0\nexpect-text Perfect!\n",
                 stage);

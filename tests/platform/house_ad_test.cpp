@@ -167,7 +167,7 @@ TEST_F(HouseAdTest, TheCardCountsDownEarnsAndClosesOnTheButton) {
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"opening", "earned"}));
     EXPECT_EQ(Text("lblCountdown"), "Reward earned!");
 
-    Tap("btnClose");
+    Tap("btnAdClose");
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"opening", "earned", "closed"}));
     EXPECT_EQ(world.FindObject("HouseAd"), nullptr);
 
@@ -188,7 +188,7 @@ TEST_F(HouseAdTest, ClosingEarlyEarnsNothingAndTheCardTakesEveryOtherTouch) {
     EXPECT_EQ(gameTaps, 0);
     EXPECT_NE(world.FindObject("HouseAd"), nullptr);
 
-    Tap("btnClose");
+    Tap("btnAdClose");
     world.Run(6.0f);
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"opening", "closed"}));
     Tap("btnGame");
@@ -217,7 +217,7 @@ TEST_F(HouseAdTest, TheAdServiceOverTheHouseAdGrantsOnceAfterTheCountDown) {
     world.Run(1.2f);
     ASSERT_NE(world.FindObject("HouseAd"), nullptr);
     world.Run(3.1f);
-    Tap("btnClose");
+    Tap("btnAdClose");
     world.Run(0.1f);
     EXPECT_EQ(rewards, 1);
     world.Run(1.2f);
@@ -225,7 +225,7 @@ TEST_F(HouseAdTest, TheAdServiceOverTheHouseAdGrantsOnceAfterTheCountDown) {
 
     ads.ShowRewardVideo([&rewards] { ++rewards; });
     world.Run(1.0f);
-    Tap("btnClose");
+    Tap("btnAdClose");
     world.Run(3.0f);
     EXPECT_EQ(rewards, 1);
     EXPECT_EQ(world.FindObject("HouseAd"), nullptr);
