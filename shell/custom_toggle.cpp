@@ -29,10 +29,13 @@ engine::SceneObject& Face(engine::SceneObject& parent, const char* name, bool on
     disc.radius = kKnob / 2;
     disc.SetColor(on ? UiStyle::kRice : UiStyle::kRiceShade);
     disc.depth = 3;
+    // The word keeps to the free side, between the pill's rim and the knob, however long
+    // the language's word is.
+    const float outer = kWidth / 2 - 18, inner = side - kKnob / 2 - 8;
     engine::SceneObject& word = *face.CreateChild("lblState");
-    word.SetLocalPosition({on ? -kKnob / 2 + 6 : kKnob / 2 - 6, 4, 0});
+    word.SetLocalPosition({on ? (inner - outer) / 2 : (outer - inner) / 2, 4, 0});
     engine::Label& label = UiStyle::AddText(word, on ? "MJ_SETTINGS_ON" : "MJ_SETTINGS_OFF", UiStyle::kFontHeader, 36,
-                                            kWidth - kKnob - 30, kHeight - 30);
+                                            outer + inner, kHeight - 30);
     label.shrinkToFit = true;
     label.SetColor(on ? UiStyle::kRice : UiStyle::kTextDark);
     label.depth = 3;
