@@ -1,4 +1,4 @@
-// makijam from a fresh data folder to a cleared stage and back, then again after a restart on the same folder.
+// makijam from a fresh data folder through the first ten stages (a reward stage among them) and back, then again after a restart on the same folder; and a house ad watched to its reward.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -46,11 +46,11 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     // Runs one script in the test's folder (its dumps land there) on the shared data folder.
-    int Run(const std::string& script, std::string* err) {
+    int Run(const std::string& script, std::string* err, const std::string& extra = "") {
         const fs::path errFile = dir_ / "err.txt";
         const std::string command = "cd '" + dir_.string() + "' && SDL_AUDIODRIVER=dummy " + MAKIJAM + " --headless --script '" +
                                     STAGE_ROAD_DIR + "/" + script + "' --data-dir '" + (dir_ / "data").string() +
-                                    "' >/dev/null 2>'" + errFile.string() + "'";
+                                    "' " + extra + " >/dev/null 2>'" + errFile.string() + "'";
         const int raw = std::system(command.c_str());
         std::ifstream in(errFile);
         *err = std::string(std::istreambuf_iterator<char>(in), {});
@@ -63,7 +63,7 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(StageRoad, AClearedStageShowsOnItsListAndOutlastsARestart) {
+TEST_F(StageRoad, TenClearedStagesShowOnTheirListAndOutlastARestart) {
     std::string err;
     ASSERT_EQ(Run("stage_road.txt", &err), 0) << err;
 
@@ -71,19 +71,30 @@ TEST_F(StageRoad, AClearedStageShowsOnItsListAndOutlastsARestart) {
     EXPECT_EQ(Shows(before, 1, "imgLock"), false);
     EXPECT_EQ(Shows(before, 1, "imgStar0"), false);
     EXPECT_EQ(Shows(before, 2, "imgLock"), true);
+    EXPECT_EQ(Shows(before, 10, "imgReward"), true);
 
-    const json after = Dump("after.json");
-    for (const char* star : {"imgStar0", "imgStar1", "imgStar2"}) EXPECT_EQ(Shows(after, 1, star), true) << star;
-    EXPECT_EQ(Shows(after, 1, "imgPerfect"), true);
-    EXPECT_EQ(Shows(after, 2, "imgLock"), false);
-    EXPECT_EQ(Shows(after, 2, "imgStar0"), false);
-    EXPECT_EQ(Shows(after, 3, "imgLock"), true);
+    // Every cleared stage with its three stars and perfect mark; the reward stage's mark is gone.
+    auto cleared = [](const json& dump) {
+        for (int stage = 1; stage <= 10; ++stage) {
+            for (const char* part : {"imgStar0", "imgStar1", "imgStar2", "imgPerfect"})
+                EXPECT_EQ(Shows(dump, stage, part), true) << "stage " << stage << " " << part;
+            EXPECT_EQ(Shows(dump, stage, "imgLock"), false) << "stage " << stage;
+        }
+        EXPECT_EQ(Shows(dump, 10, "imgReward"), false);
+        EXPECT_EQ(Shows(dump, 11, "imgLock"), false);
+        EXPECT_EQ(Shows(dump, 11, "imgStar0"), false);
+        EXPECT_EQ(Shows(dump, 12, "imgLock"), true);
+        EXPECT_EQ(Shows(dump, 15, "imgReward"), true);
+    };
+    cleared(Dump("after.json"));
 
     ASSERT_EQ(Run("stage_road_restart.txt", &err), 0) << err;
-    const json restarted = Dump("restart.json");
-    for (const char* star : {"imgStar0", "imgStar1", "imgStar2"}) EXPECT_EQ(Shows(restarted, 1, star), true) << star;
-    EXPECT_EQ(Shows(restarted, 2, "imgLock"), false);
-    EXPECT_EQ(Shows(restarted, 3, "imgLock"), true);
+    cleared(Dump("restart.json"));
+}
+
+TEST_F(StageRoad, AHouseAdIsWatchedToItsRewardThroughTheFewerMovesOffer) {
+    std::string err;
+    EXPECT_EQ(Run("house_ad_fewer_moves.txt", &err, "--play beginner 5 --seed 1"), 0) << err;
 }
 
 }  // namespace
