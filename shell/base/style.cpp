@@ -131,6 +131,8 @@ UiStyle::Card UiStyle::MakeCard(engine::SceneObject& popup, const CardLayout& la
         engine::SceneObject& title = *card.CreateChild("lblTitle");
         title.SetLocalPosition({0, top - kTitleHeight / 2, 0});
         made.title = &AddText(title, layout.titleKey, kFontHeader, kTitleSize, inner, kTitleHeight);
+        // A long translation shrinks inside the card rather than running past its edges.
+        made.title->shrinkToFit = true;
         made.title->depth = 1;
         top -= titleH;
     }
