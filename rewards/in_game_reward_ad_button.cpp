@@ -22,6 +22,9 @@ namespace {
 
 const char* TypeName(PuzzleRewardType t) { return t == PuzzleRewardType::Hint ? "Hint" : "Coin"; }
 
+// Where a variant's character sits: on the button's top edge, right of its middle.
+constexpr engine::Vector3 kPerch{30, 80, 0};
+
 }  // namespace
 
 void InGameRewardAdButton::Init() {
@@ -94,6 +97,13 @@ void InGameRewardAdButton::Show() {
         const int pick = engine::GameRandom().Range(0, static_cast<int>(item.characters.size()));
         for (std::size_t i = 0; i < item.characters.size(); ++i)
             if (engine::SceneObject* c = item.characters[i].Get()) c->SetActive(static_cast<int>(i) == pick);
+        // The character bobs on its perch once the offer has arrived, to catch the eye.
+        if (engine::SceneObject* c = item.characters[static_cast<std::size_t>(pick)].Get()) {
+            engine::StopTween(*c, "bob");
+            c->SetLocalPosition(kPerch);
+            engine::MoveTo(*c, kPerch + engine::Vector3{0, 6, 0}, 0.5f,
+                           {.name = "bob", .easing = EasingUtil::SineInOut, .loop = engine::TweenLoop::PingPong});
+        }
     }
     if (engine::PositionTween* slide = item.tweenPos.Get()) {
         slide->ResetToBeginning();
@@ -148,7 +158,7 @@ InGameRewardAdButton& InGameRewardAdButton::Build(engine::SceneObject& parent) {
         // The character sits on the button's top edge, as if it had brought the offer.
         for (int id : v.characters) {
             engine::SceneObject& c = *root.CreateChild(fmt::format("imgCharacter{:02}", id));
-            c.SetLocalPosition({30, 80, 0});
+            c.SetLocalPosition(kPerch);
             c.SetLocalEulerAngles({0, 0, v.tilt});
             auto& picture = c.AddComponent<engine::Sprite>();
             picture.picture = fmt::format("art/game/characters/Sushi_{:02}_Open.svg", id);
