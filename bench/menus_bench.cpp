@@ -1,4 +1,4 @@
-// The lobby's cost on a virtual clock: start-up from an empty world to an interactive title, and frames of the stage list scrolled from the top to the bottom of beginner's 200 stages.
+// The lobby's cost on a virtual clock: start-up from an empty world to an interactive title, and frames of the stage list dragged from the top to the bottom of beginner's 200 stages.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +13,8 @@
 #include "catalogue/mode_type.h"
 #include "engine/folders.h"
 #include "engine/key_value_store.h"
+#include "engine/widgets/scroll_view.h"
+#include "engine/widgets/widget.h"
 #include "engine/world.h"
 #include "shell/base/popup_control.h"
 #include "shell/base/scene_changer.h"
@@ -40,6 +42,9 @@ struct Lobby {
         engine::SetAssetsFolder(MAKIJAM_ASSETS_DIR);
         engine::SetDataFolder(dir);
         world = std::make_unique<engine::World>();
+        // As in the headless game: no canvas, but the widget layer orders the widgets and gives
+        // the touch areas their depths every frame, which is part of a frame's cost.
+        engine::WidgetLayer::For(*world).Attach(*world, nullptr);
     }
     ~Lobby() {
         world.reset();
@@ -88,10 +93,12 @@ void BM_StartUpToTitle(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpToTitle)->Unit(benchmark::kMillisecond);
 
-// One iteration is one frame of beginner's stage list moving a quarter row down (fifteen
-// rows a second at 60 frames a second, a brisk steady scroll), the rows recycling as they
-// leave the window. At the bottom the list goes back to the top outside the timing, so
-// every timed frame is a frame of scrolling down.
+// One iteration is one frame of beginner's stage list dragged a quarter row down (fifteen
+// rows a second at 60 frames a second, a brisk steady scroll): the content moves the way a
+// finger drag moves it (the toolkit scroll view's relative move, clip offset and all), and
+// the frame recycles the rows that left the window and runs the rows' scale effect. At the
+// bottom the list jumps back to the top outside the timing, so every timed frame is a frame
+// of dragging down.
 void BM_StageListScroll(benchmark::State& state) {
     Lobby lobby;
     lobby.StartToTitle();
@@ -99,10 +106,11 @@ void BM_StageListScroll(benchmark::State& state) {
     lobby.TickUntilSettled(SceneType::SelectStage);
     auto* screen = dynamic_cast<SceneSelectStage*>(lobby.manager->sceneChanger->scenes[static_cast<int>(SceneType::SelectStage)].Get());
     StageScrollView& list = *screen->scrollView;
+    engine::ScrollView& view = *list.scrollView;
     engine::World& world = *lobby.world;
 
     // The list's own bound: every row's height less the window's.
-    const float window = list.scrollView->GetPanel()->GetViewSize().y;
+    const float window = view.GetPanel()->GetViewSize().y;
     const float range = std::max(0.0f, list.GetItemSize() * static_cast<float>(list.itemDataList.size()) - window);
     const engine::Vector3 top = list.GetScrollBeginPos();
     const float step = list.GetItemSize() / 4;
@@ -114,31 +122,31 @@ void BM_StageListScroll(benchmark::State& state) {
     world.Tick();
 
     double passes = 0;
+    bool sawLast = false;
     std::size_t mostRows = list.itemList.size();
     for (auto _ : state) {
-        float scrolled = list.GetScrollViewPos().y - top.y;
-        if (scrolled >= range) {
+        const float scrolled = list.GetScrollViewPos().y - top.y;
+        if (scrolled + step > range) {
             state.PauseTiming();
+            sawLast = sawLast || world.FindObject("btnStage_200");
             list.MoveDirectly(top);
             world.Tick();
             ++passes;
-            scrolled = 0;
             state.ResumeTiming();
         }
-        list.MoveDirectly(top + engine::Vector3{0, std::min(scrolled + step, range), 0});
+        view.MoveRelative({0, step, 0});
         world.Tick();
         mostRows = std::max(mostRows, list.itemList.size());
     }
-    // A list that never reached its last stage would make the figures mean nothing.
-    list.MoveDirectly(top + engine::Vector3{0, range, 0});
-    world.Tick();
-    if (!world.FindObject("btnStage_200")) state.SkipWithError("the last stage never came into view");
-    state.counters["stages"] = static_cast<double>(list.itemDataList.size() * StageScrollView::STAGE_COUNT_PER_VIEW);
+    // A drag that never brought the last stage into view would make the figures mean nothing.
+    sawLast = sawLast || world.FindObject("btnStage_200");
+    if (passes > 0 && !sawLast) state.SkipWithError("the last stage never came into view");
+    state.counters["stages"] = static_cast<double>(lobby.manager->catalogue.GetPuzzelCount(beginner));
     state.counters["rows_in_list"] = static_cast<double>(list.itemDataList.size());
-    // Rows in use at most, and those idle in the pool: together, every row object the list made.
-    state.counters["row_objects"] = static_cast<double>(mostRows);
-    state.counters["idle_rows"] = static_cast<double>(list.poolItemParent ? list.poolItemParent->ChildCount() : 0);
-    state.counters["frames_per_pass"] = std::ceil(range / step);
+    // Every row object the list ever made (in use and idle): the pool, not one per row of stages.
+    state.counters["pooled_rows"] = static_cast<double>(list.itemPool.size());
+    state.counters["rows_in_use_most"] = static_cast<double>(mostRows);
+    state.counters["frames_per_pass"] = std::floor(range / step);
     state.counters["passes"] = passes;
 }
 BENCHMARK(BM_StageListScroll)->Unit(benchmark::kMillisecond);
