@@ -12,6 +12,7 @@
 #include "catalogue/table_stage.h"
 #include "engine/folders.h"
 #include "engine/key_value_store.h"
+#include "engine/widgets/sprite.h"
 #include "engine/widgets/widget.h"
 #include "engine/world.h"
 #include "shell/base/event_bus.h"
@@ -171,6 +172,25 @@ TEST_F(MenusTest, AChangeAskedForDuringATransitionIsDroppedNotQueued) {
     manager_->ChangeTo(SceneType::SelectLevel);
     world_->Run(1);
     EXPECT_EQ(manager_->GetCurSceneType(), SceneType::SelectLevel);
+}
+
+TEST_F(MenusTest, EveryOneOfTheFortyPackButtonsHasItsPlateAndName) {
+    Go(SceneType::SelectLevel);
+    auto& screen = Screen<SceneSelectLevel>(SceneType::SelectLevel);
+    std::vector<engine::Ref<ModeSelectButtonBase>> all = screen.selectButtonsLevel;
+    for (const auto* more : {&screen.selectButtonsTheme, &screen.selectButtonsHard}) all.insert(all.end(), more->begin(), more->end());
+    ASSERT_EQ(all.size(), 40u);
+    for (const auto& ref : all) {
+        const ModeSelectButtonBase& button = *ref;
+        SCOPED_TRACE(button.Object().Name());
+        const auto* plate = button.Object().GetComponent<engine::Sprite>();
+        ASSERT_NE(plate, nullptr);
+        EXPECT_EQ(plate->picture, manager_->GetPlatePicture(button.stageType));
+        EXPECT_TRUE(fs::is_regular_file(fs::path(MAKIJAM_ASSETS_DIR) / plate->picture)) << plate->picture;
+        ASSERT_TRUE(button.lblName);
+        EXPECT_EQ(button.lblName->text, manager_->GetModeName(button.stageType));
+        EXPECT_FALSE(button.lblName->text.empty());
+    }
 }
 
 TEST_F(MenusTest, TheListOpensOnTheTabOfTheCurrentPack) {
