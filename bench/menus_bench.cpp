@@ -1,4 +1,4 @@
-// The lobby's cost on a virtual clock: start-up from an empty world to an interactive title, and frames of the stage list dragged from the top to the bottom of beginner's 200 stages.
+// The lobby's cost on a virtual clock: start-up to an interactive title (from the lobby, and from the splash), and frames of the stage list dragged from the top to the bottom of beginner's 200 stages.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +20,8 @@
 #include "shell/base/scene_changer.h"
 #include "shell/game_manager.h"
 #include "shell/scene_select_stage.h"
+#include "shell/scene_splash.h"
+#include "storage/encrypted_prefs.h"
 #include "shell/stage_scroll_view.h"
 
 namespace {
@@ -92,6 +94,42 @@ void BM_StartUpToTitle(benchmark::State& state) {
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StartUpToTitle)->Unit(benchmark::kMillisecond);
+
+// The whole launch as the program runs it: the splash (language, fonts, its logo and loading
+// sign), the lobby it loads, the game manager's start-up and the title behind the
+// transition, up to the interactive title. The splash's timed waits (its logo and wipes,
+// about 2.9 s) are passed over in a few long ticks of the virtual clock, so what is timed is
+// the work alone; frames counts only the ordinary frames after the splash.
+void BM_LaunchToTitle(benchmark::State& state) {
+    double frames = 0, splashTicks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto lobby = std::make_unique<Lobby>();
+        engine::World& world = *lobby->world;
+        EncryptedPrefs::SetStore(&lobby->store);
+        state.ResumeTiming();
+        world.RegisterScene(SceneChanger::LOBBY_SCENE, [&lobby](engine::World& w) {
+            lobby->manager = &GameManager::Build(w, {&lobby->store, nullptr, nullptr, nullptr});
+            lobby->manager->Start();
+        });
+        SceneSplash& splash = SceneSplash::Build(world);
+        splash.startNetworkClock = false;
+        splash.Begin();
+        int ticks = 0;
+        while (!lobby->manager) {
+            if (++ticks > kFrameGuard) throw std::runtime_error("the splash never loaded the lobby");
+            world.Tick(0.5f);
+        }
+        splashTicks += ticks;
+        frames += lobby->TickUntilSettled(SceneType::title);
+        state.PauseTiming();
+        lobby.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+    state.counters["splash_ticks"] = benchmark::Counter(splashTicks, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LaunchToTitle)->Unit(benchmark::kMillisecond);
 
 // One iteration is one frame of beginner's stage list dragged a quarter row down (fifteen
 // rows a second at 60 frames a second, a brisk steady scroll): the content moves the way a
