@@ -56,6 +56,14 @@ void PanelTransition::Open(std::function<void()> onFinish, std::function<void()>
         if (engine::Tween* t = ref.Get()) t->PlayForward();
 }
 
+void PanelTransition::CoverAtOnce() {
+    engine::Tween* start = start_.Get();
+    if (!start || start == end_.Get()) return;
+    start->ResetToEnd();
+    const std::function<void()> deepDark = onDeepDark;  // the switch may set a new one
+    deepDark();
+}
+
 void PanelTransition::Close(bool tween) {
     PopupBase::Close(tween);
     for (const auto& ref : tweens)

@@ -22,6 +22,10 @@ public:
     void Set(std::function<void()> deepDark) { onDeepDark = deepDark ? std::move(deepDark) : [] {}; }
     void Open(std::function<void()> onFinishOpening, std::function<void()> onClose) override;
     void Close(bool tween) override;
+    // For a change with nothing on screen yet to hide (the first screen after the splash):
+    // the curtain is down at once and onDeepDark runs now; the uncovering keeps its timing.
+    // With a single tween that both covers and uncovers, the change runs its usual course.
+    void CoverAtOnce();
 
     // The cover and uncover tweens (null before Init or without tweens).
     engine::Tween* StartTween() const { return start_.Get(); }

@@ -37,6 +37,9 @@ void SceneChanger::ChangeTo(SceneType type) {
     transition->Set([self, target] {
         if (self && target) self->Switch(*target.Get());
     });
+    // The first screen has nothing before it to hide: the curtain starts down, so the
+    // splash's last picture is followed by the curtain rather than an empty screen.
+    if (!curScene) transition->CoverAtOnce();
 }
 
 void SceneChanger::Switch(SceneBase& next) {

@@ -37,6 +37,19 @@ TEST_F(SceneChangerTest, InitInitialisesThenHidesEveryScreenInListOrder) {
     EXPECT_EQ(sceneChanger->GetCurSceneType(), SceneType::none);
 }
 
+TEST_F(SceneChangerTest, TheFirstScreenHasNothingToHideSoTheCurtainStartsDown) {
+    journal.clear();
+    sceneChanger->ChangeTo(SceneType::title);
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"title:Show", "title:Enter", "ChangeScene title"}));
+    EXPECT_EQ(transition->StartTween()->Elapsed(), transition->StartTween()->duration);
+    // The curtain still lifts in its own time, and holds input until it has.
+    EXPECT_EQ(popupControl->GetTopPopupType(), PopupType::transition);
+    world.Run(UiStyle::kTransitionCover + UiStyle::kTransitionHold - 0.05f);
+    EXPECT_TRUE(popupControl->IsBlocked());
+    RunTransition();
+    EXPECT_EQ(popupControl->GetTopPopupType(), PopupType::none);
+}
+
 TEST_F(SceneChangerTest, TheSwitchWaitsUntilTheTransitionCoversTheScreen) {
     sceneChanger->ChangeTo(SceneType::title);
     RunTransition();
@@ -65,13 +78,16 @@ TEST_F(SceneChangerTest, TheSwitchWaitsUntilTheTransitionCoversTheScreen) {
 }
 
 TEST_F(SceneChangerTest, ARequestDuringATransitionIsDroppedAndTheFirstCompletes) {
-    journal.clear();
     sceneChanger->ChangeTo(SceneType::title);
-    Frames(2);
+    RunTransition();
+    journal.clear();
+    sceneChanger->ChangeTo(SceneType::SelectLevel);
+    Frames(2);  // the curtain is still falling: nothing has switched yet
     sceneChanger->ChangeTo(SceneType::Game);
     RunTransition();
-    EXPECT_EQ(sceneChanger->GetCurSceneType(), SceneType::title);
-    EXPECT_EQ(Steps(), (std::vector<std::string>{"title:Show", "title:Enter", "ChangeScene title"}));
+    EXPECT_EQ(sceneChanger->GetCurSceneType(), SceneType::SelectLevel);
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"title:Exit", "title:Hide", "SelectLevel:Show", "SelectLevel:Enter",
+                                                 "ChangeScene SelectLevel"}));
     // Once it has closed, the next request goes through.
     sceneChanger->ChangeTo(SceneType::Game);
     RunTransition();
