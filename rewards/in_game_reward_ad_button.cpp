@@ -154,7 +154,7 @@ InGameRewardAdButton& InGameRewardAdButton::Build(engine::SceneObject& parent) {
         item.root = &root;
         item.tweenPos = &slide;
         RewardAdButton& btn = RewardAdButton::Build(root, "btnReward",
-                                              {.width = 210, .height = 110, .hintKey = "MJ_INGAME_FREE", .coinKey = "MJ_INGAME_FREE", .textSize = 38});
+                                              {.width = 210, .height = 110, .hintKey = "MJ_GAME_OFFER_FREE", .coinKey = "MJ_GAME_OFFER_FREE", .textSize = 38});
         item.btn = &btn;
         // The character sits on the button's top edge, as if it had brought the offer.
         for (int id : v.characters) {
