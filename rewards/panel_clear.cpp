@@ -408,7 +408,8 @@ PanelClear& PanelClear::Build(engine::SceneObject& parent, const ClearPanelServi
         panel.soundDelaysForStar.push_back(StarDelay(i) + kStarLand * 0.5f);
     }
 
-    panel.lblResult = &AddCaption(card, "lblResult", {0, top - 520, 0}, "", 84, true, 560, 3);
+    // Narrow enough to end before the perfect stamp at its right in every language.
+    panel.lblResult = &AddCaption(card, "lblResult", {0, top - 520, 0}, "", 84, true, 390, 3);
     panel.lblResult->effect = engine::TextEffect::Shadow;
     panel.lblResult->effectColor = {0x3B, 0x2A, 0x1A, 60};
     panel.lblMove = &AddCaption(card, "lblMove", {0, top - 605, 0}, "", 48, false, 700, 3);
