@@ -76,7 +76,14 @@ void HeadlessDriver::Execute(const ScriptCommand& c) {
         }
         case Kind::Drag:
         case Kind::Fling:
-            Move(c, c.kind == Kind::Fling);
+        case Kind::Hold:
+            Move(c, c.kind);
+            break;
+        case Kind::Release:
+            if (!held_) throw ScriptError(c.Where() + ": no finger is held down");
+            finger.PointerUp(*held_);
+            held_.reset();
+            world_.Tick();
             break;
         case Kind::TapObject: {
             engine::SceneObject* object = world_.FindObject(c.text);
@@ -129,8 +136,9 @@ void HeadlessDriver::Execute(const ScriptCommand& c) {
 
 // The finger goes down, moves in even steps once per frame, and is lifted: a drag holds
 // still for a few frames at the end so it settles, a fling lets go while still moving.
-void HeadlessDriver::Move(const ScriptCommand& c, bool fling) {
+void HeadlessDriver::Move(const ScriptCommand& c, ScriptCommand::Kind kind) {
     engine::Gestures& finger = world_.GetGestures();
+    if (held_) throw ScriptError(c.Where() + ": a finger is still held down; release it first");
     const engine::Vector2 from{static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])};
     const engine::Vector2 to{static_cast<float>(c.numbers[2]), static_cast<float>(c.numbers[3])};
     const int steps = FramesIn(c.numbers[4]);
@@ -141,7 +149,11 @@ void HeadlessDriver::Move(const ScriptCommand& c, bool fling) {
         finger.PointerMove(engine::Vector2{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
         world_.Tick();
     }
-    if (!fling)
+    if (kind == ScriptCommand::Kind::Hold) {
+        held_ = to;  // the finger stays down, so a shot can show the drag under way
+        return;
+    }
+    if (kind == ScriptCommand::Kind::Drag)
         for (int i = 0; i < 3; ++i) world_.Tick();
     finger.PointerUp(to);
     world_.Tick();

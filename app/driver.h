@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,7 +32,7 @@ public:
     std::string DumpJson() const;
 
 private:
-    void Move(const ScriptCommand& c, bool fling);
+    void Move(const ScriptCommand& c, ScriptCommand::Kind kind);
     // Drags block index of the current board to (row, col) with a slow finger, as a player would.
     void MoveBlock(const ScriptCommand& c, int index, int row, int col);
     void PlaySolution(const ScriptCommand& c);
@@ -41,4 +42,5 @@ private:
     engine::World& world_;
     const GameProbe& probe_;
     std::unique_ptr<engine::Canvas> canvas_;  // made on the first screenshot
+    std::optional<engine::Vector2> held_;     // where a held finger rests, between hold and release
 };

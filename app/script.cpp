@@ -23,6 +23,8 @@ const std::map<std::string, Syntax, std::less<>>& Commands() {
         {"tap", {K::Tap, 2, false, "tap X Y"}},
         {"drag", {K::Drag, 5, false, "drag X1 Y1 X2 Y2 SECONDS"}},
         {"fling", {K::Fling, 5, false, "fling X1 Y1 X2 Y2 SECONDS"}},
+        {"hold", {K::Hold, 5, false, "hold X1 Y1 X2 Y2 SECONDS"}},
+        {"release", {K::Release, 0, false, "release"}},
         {"tap-object", {K::TapObject, 0, true, "tap-object NAME"}},
         {"key", {K::Key, 0, true, "key back"}},
         {"shot", {K::Shot, 0, true, "shot FILE.png"}},

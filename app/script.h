@@ -14,6 +14,8 @@ struct ScriptCommand {
         Tap,           // tap X Y
         Drag,          // drag X1 Y1 X2 Y2 SECONDS
         Fling,         // fling X1 Y1 X2 Y2 SECONDS
+        Hold,          // hold X1 Y1 X2 Y2 SECONDS
+        Release,       // release
         TapObject,     // tap-object NAME
         Key,           // key back
         Shot,          // shot FILE.png

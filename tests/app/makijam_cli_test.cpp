@@ -82,6 +82,8 @@ TEST_F(MakijamCli, RefusesBadScriptsAndOptionsWithStatusTwo) {
     const std::pair<std::pair<const char*, const char*>, const char*> cases[] = {
         {{"hop 3\n", ""}, "line 1: unknown command \"hop\""},
         {{"tap-object nothingHere\n", ""}, "line 1: no active object is called \"nothingHere\""},
+        {{"release\n", ""}, "line 1: no finger is held down"},
+        {{"hold 500 900 500 700 0.2\ndrag 1 1 2 2 0.1\n", ""}, "line 2: a finger is still held down; release it first"},
         {{"wait 1\n", "--lang xx"}, "--lang xx is not a language of the game"},
         {{"wait 1\n", "--date yesterday"}, "--date wants an ISO-8601 date"},
         {{"wait 1\n", "--ntp localhost:0"}, "--ntp wants HOST or HOST:PORT with a port from 1 to 65535"},
