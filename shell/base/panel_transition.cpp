@@ -2,6 +2,7 @@
 #include "shell/base/panel_transition.h"
 
 #include "engine/collider.h"
+#include "engine/world.h"
 #include "engine/widgets/sprite.h"
 #include "shell/base/easing_util.h"
 #include "shell/base/popup_control.h"
@@ -58,10 +59,21 @@ void PanelTransition::Open(std::function<void()> onFinish, std::function<void()>
 
 void PanelTransition::CoverAtOnce() {
     engine::Tween* start = start_.Get();
-    if (!start || start == end_.Get()) return;
+    engine::World* world = GetWorld();
+    if (!start || start == end_.Get() || !world) return;
+    // The curtain is shown down at once; the switch keeps the time the fall would have
+    // taken, so the change has the same two phases as every other.
+    const float covered = start->delay + start->duration;
     start->ResetToEnd();
-    const std::function<void()> deepDark = onDeepDark;  // the switch may set a new one
-    deepDark();
+    engine::Ref<PanelTransition> self(this);
+    world->Steps().After(
+        covered,
+        [self] {
+            if (!self) return;
+            const std::function<void()> deepDark = self->onDeepDark;  // the switch may set a new one
+            deepDark();
+        },
+        &Object());
 }
 
 void PanelTransition::Close(bool tween) {

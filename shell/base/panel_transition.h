@@ -23,8 +23,9 @@ public:
     void Open(std::function<void()> onFinishOpening, std::function<void()> onClose) override;
     void Close(bool tween) override;
     // For a change with nothing on screen yet to hide (the first screen after the splash):
-    // the curtain is down at once and onDeepDark runs now; the uncovering keeps its timing.
-    // With a single tween that both covers and uncovers, the change runs its usual course.
+    // the curtain is shown down at once instead of falling over an empty screen; onDeepDark
+    // and the uncovering keep their times. With a single tween that both covers and
+    // uncovers, the change runs its usual course.
     void CoverAtOnce();
 
     // The cover and uncover tweens (null before Init or without tweens).

@@ -38,7 +38,7 @@ void SceneChanger::ChangeTo(SceneType type) {
         if (self && target) self->Switch(*target.Get());
     });
     // The first screen has nothing before it to hide: the curtain starts down, so the
-    // splash's last picture is followed by the curtain rather than an empty screen.
+    // splash's last picture is followed by the curtain rather than by an empty screen.
     if (!curScene) transition->CoverAtOnce();
 }
 

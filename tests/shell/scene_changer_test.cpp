@@ -40,14 +40,20 @@ TEST_F(SceneChangerTest, InitInitialisesThenHidesEveryScreenInListOrder) {
 TEST_F(SceneChangerTest, TheFirstScreenHasNothingToHideSoTheCurtainStartsDown) {
     journal.clear();
     sceneChanger->ChangeTo(SceneType::title);
-    EXPECT_EQ(Steps(), (std::vector<std::string>{"title:Show", "title:Enter", "ChangeScene title"}));
+    // Down at once, over the empty screen; the switch still waits for the cover's time.
     EXPECT_EQ(transition->StartTween()->Elapsed(), transition->StartTween()->duration);
-    // The curtain still lifts in its own time, and holds input until it has.
-    EXPECT_EQ(popupControl->GetTopPopupType(), PopupType::transition);
-    world.Run(UiStyle::kTransitionCover + UiStyle::kTransitionHold - 0.05f);
+    world.Run(UiStyle::kTransitionCover - 0.05f);
+    EXPECT_EQ(sceneChanger->GetCurSceneType(), SceneType::none);
+    EXPECT_EQ(transition->StartTween()->Elapsed(), transition->StartTween()->duration);
+    world.Run(0.1f);
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"title:Show", "title:Enter", "ChangeScene title"}));
     EXPECT_TRUE(popupControl->IsBlocked());
     RunTransition();
     EXPECT_EQ(popupControl->GetTopPopupType(), PopupType::none);
+    // Later changes let the curtain fall as ever.
+    sceneChanger->ChangeTo(SceneType::SelectLevel);
+    Frames(2);
+    EXPECT_LT(transition->StartTween()->Elapsed(), transition->StartTween()->duration);
 }
 
 TEST_F(SceneChangerTest, TheSwitchWaitsUntilTheTransitionCoversTheScreen) {
