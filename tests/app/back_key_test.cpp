@@ -30,7 +30,8 @@ constexpr const char* kToTitle = "wait 4\nexpect-scene title\nexpect-popup none\
 
 const Case kCases[] = {
     {"splash: nothing, and the splash goes on to the title",
-     false, "expect-scene splash\nkey back\nwait 1\nexpect-scene splash\nexpect-popup none\nwait 3\nexpect-scene title\n"},
+     false, "expect-scene splash\nkey back\nwait 1\nexpect-scene splash\nexpect-popup none\nwait 3\nexpect-scene title\n"
+            "wait 1\nexpect-popup none\n"},
     {"title: the quit question, which the key closes again",
      true, "key back\nwait 0.5\nexpect-popup exitGame\nkey back\nexpect-popup none\nexpect-scene title\n"},
     {"settings: back to the title",
