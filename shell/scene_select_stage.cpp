@@ -157,9 +157,15 @@ SceneSelectStage& SceneSelectStage::Build(engine::SceneObject& parent) {
     panel.clipRegion = {{0, 0}, {kListWidth, kListHeight}};
     auto& view = listObject.AddComponent<engine::ScrollView>();
     view.movement = engine::ScrollView::Movement::Vertical;
-    auto& area = listObject.AddComponent<engine::Collider2D>();
+    // The touch area of the window stays where the window is: on the panel's own object it
+    // would scroll away with the content (the clip offset keeps the window, not a collider,
+    // in place), and a drag started below the rows would then reach nothing.
+    engine::SceneObject& areaObject = *root.CreateChild("StageListArea");
+    areaObject.SetLocalPosition({0, kListCentreY, 0});
+    auto& area = areaObject.AddComponent<engine::Collider2D>();
     area.rect = panel.clipRegion;
     area.view = engine::View::Interface;
+    areaObject.AddComponent<engine::DragScrollView>().scrollView = &view;
     engine::SceneObject& rows = *listObject.CreateChild("rows");
     rows.SetLocalPosition({0, kListHeight / 2 - kRowPitch / 2, 0});
     auto& wrap = rows.AddComponent<CustomWrapContent>();

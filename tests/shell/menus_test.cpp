@@ -12,6 +12,7 @@
 #include "catalogue/table_stage.h"
 #include "engine/folders.h"
 #include "engine/key_value_store.h"
+#include "engine/gestures.h"
 #include "engine/widgets/sprite.h"
 #include "engine/widgets/widget.h"
 #include "engine/world.h"
@@ -276,6 +277,37 @@ TEST_F(MenusTest, TheStageListsButtonsAreDrawnInsideItsWindow) {
     // The first rows show their faces and numbers; a row's own box never hides them.
     for (const char* part : {"btnStage_1/face", "btnStage_1/lblStage", "btnStage_5/face", "btnStage_6/lblStage"})
         EXPECT_NE(std::find(drawn.begin(), drawn.end(), part), drawn.end()) << part;
+}
+
+TEST_F(MenusTest, TheStageListFollowsEveryDragWhereverItStarts) {
+    manager_->ChangeToSelectStage(beginner);
+    world_->Run(1);
+    engine::Gestures& finger = world_->GetGestures();
+    const engine::SceneObject& content = *Find("StageScrollView");
+    // A finger drawn up from near the window's bottom, once thrown and then twice held: the
+    // content has moved away from where it started by the time of the later drags.
+    auto drag = [&](bool fling) {
+        const engine::Vector2 from{540, 1500}, to{540, 1100};
+        finger.PointerDown(from);
+        world_->Tick();
+        const int steps = fling ? 9 : 18;
+        for (int i = 1; i <= steps; ++i) {
+            finger.PointerMove(from + (to - from) * (static_cast<float>(i) / steps));
+            world_->Tick();
+        }
+        if (!fling)
+            for (int i = 0; i < 3; ++i) world_->Tick();
+        finger.PointerUp(to);
+        world_->Tick();
+        world_->Run(fling ? 3 : 1);
+    };
+    float at = content.LocalPosition().y;
+    for (bool fling : {true, false, false, false}) {
+        drag(fling);
+        const float now = content.LocalPosition().y;
+        EXPECT_GT(now - at, 300) << (fling ? "fling" : "drag") << " from " << at;
+        at = now;
+    }
 }
 
 TEST_F(MenusTest, OnlyAnOpenStageEntersTheGame) {
