@@ -12,6 +12,7 @@
 #include "catalogue/table_stage.h"
 #include "engine/folders.h"
 #include "engine/key_value_store.h"
+#include "engine/collider.h"
 #include "engine/gestures.h"
 #include "engine/widgets/sprite.h"
 #include "engine/widgets/widget.h"
@@ -308,6 +309,50 @@ TEST_F(MenusTest, TheStageListFollowsEveryDragWhereverItStarts) {
         EXPECT_GT(now - at, 300) << (fling ? "fling" : "drag") << " from " << at;
         at = now;
     }
+}
+
+TEST_F(MenusTest, AStageScrolledOutOfTheWindowCannotBeTappedThroughTheHeader) {
+    // As in the game, the widget layer gives the touch areas their depths every frame.
+    engine::WidgetLayer::For(*world_).Attach(*world_, nullptr);
+    manager_->ChangeToSelectStage(beginner);
+    world_->Run(1);
+    engine::Gestures& finger = world_->GetGestures();
+    auto tap = [&](engine::Vector2 at) {
+        finger.PointerDown(at);
+        world_->Tick();
+        finger.PointerUp(at);
+        world_->Tick();
+        world_->Run(1);
+    };
+    // Up by half a row: stage 1 (open) is partly behind the window's top edge.
+    const engine::Vector2 from{540, 1500}, to{540, 1400};
+    finger.PointerDown(from);
+    world_->Tick();
+    for (int i = 1; i <= 15; ++i) {
+        finger.PointerMove(from + (to - from) * (static_cast<float>(i) / 15));
+        world_->Tick();
+    }
+    for (int i = 0; i < 3; ++i) world_->Tick();
+    finger.PointerUp(to);
+    world_->Run(1);
+    const engine::SceneObject& stage1 = *Find("btnStage_1");
+    const float windowTop = engine::Screen::kLogicalHeight / 2 - (Screen<SceneSelectStage>(SceneType::SelectStage)
+                                                                      .scrollView->scrollView->GetPanel()->WorldCorners()[1].y);
+    const float centre = engine::Screen::kLogicalHeight / 2 - stage1.Position().y;
+    ASSERT_LT(centre, windowTop);  // its middle is hidden
+    auto onStage1 = [&](float y) {
+        const engine::Collider2D* picked = finger.Pick({540 - 366, y});
+        return picked && picked->Object().Name() == "btnStage_1";
+    };
+    float lowest = windowTop;  // how far down its touch area reaches into the window
+    while (onStage1(lowest + 1)) ++lowest;
+    ASSERT_GT(lowest, windowTop + 4) << "stage 1's lower edge should show in the window";
+    const engine::Vector2 hidden{540 - 366, windowTop - 20}, shown{540 - 366, (windowTop + lowest) / 2};
+    ASSERT_TRUE(onStage1(hidden.y));
+    tap(hidden);
+    EXPECT_EQ(manager_->GetCurSceneType(), SceneType::SelectStage);
+    tap(shown);
+    EXPECT_EQ(manager_->GetCurSceneType(), SceneType::Game);
 }
 
 TEST_F(MenusTest, OnlyAnOpenStageEntersTheGame) {
