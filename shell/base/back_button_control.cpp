@@ -1,6 +1,9 @@
 // The back key's handler per screen.
 #include "shell/base/back_button_control.h"
 
+#include "engine/camera.h"
+#include "engine/collider.h"
+#include "engine/gestures.h"
 #include "engine/world.h"
 
 BackButtonControl::BackButtonControl(SceneChanger& sceneChanger, PopupControl& popupControl)
@@ -36,7 +39,24 @@ void BackButtonControl::Init(SceneType sceneType) {
 
 void BackButtonControl::OnUpdate() {
     engine::World* world = GetWorld();
-    if (world && world->GetGestures().BackKeyDown() && backBtnHandler) backBtnHandler();
+    if (!world || !world->GetGestures().BackKeyDown() || !backBtnHandler) return;
+    if (CoveredFromOutside(*world)) return;
+    backBtnHandler();
+}
+
+// What covers the middle of the screen answers the key: when that is not the lobby's (a
+// full-screen video card of the ad service, which holds every touch beneath it), the key
+// is not the screens' to use, as on a phone, where the video takes the key itself.
+bool BackButtonControl::CoveredFromOutside(engine::World& world) const {
+    const engine::Collider2D* top =
+        world.GetGestures().Pick({engine::Screen::kLogicalWidth / 2, engine::Screen::kLogicalHeight / 2});
+    if (!top) return false;
+    auto rootOf = [](const engine::SceneObject& object) {
+        const engine::SceneObject* root = &object;
+        while (root->Parent()) root = root->Parent();
+        return root;
+    };
+    return rootOf(top->Object()) != rootOf(Object());
 }
 
 bool BackButtonControl::CanLeaveScreen() const {

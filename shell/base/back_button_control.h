@@ -5,6 +5,10 @@
 #include <map>
 
 #include "engine/scene_object.h"
+
+namespace engine {
+class World;
+}
 #include "shell/base/popup_control.h"
 #include "shell/base/scene_changer.h"
 #include "shell/base/scene_type.h"
@@ -37,6 +41,8 @@ protected:
     void OnUpdate() override;
 
 private:
+    // Whether the middle of the screen is held by a touch area outside the lobby's tree.
+    bool CoveredFromOutside(engine::World& world) const;
     bool CanLeaveScreen() const;
     void CloseTopPopup();
     // The handler that does leave, when the screen may be left, and closes the top popup otherwise.

@@ -22,6 +22,7 @@ struct Case {
     const char* name;
     bool fromTitle;
     const char* script;
+    const char* options = "";
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -54,6 +55,10 @@ const Case kCases[] = {
      true, "tap-object btnStartPlay\nwait 1\ntap-object btnPack_beginner\nwait 1\ntap-object btnStage_1\nwait 1\n"
      "play-solution\nwait 1.5\nexpect-popup clear\nkey back\nexpect-popup clear\nexpect-text Stage clear!\n"
      "wait 0.2\nkey back\nwait 1\nexpect-popup none\nexpect-scene Game\nexpect-text Stage 2\n"},
+    {"video card: nothing under it; once closed, the title's quit question",
+     true, "tap-object btnRewardAD\nwait 2.5\nkey back\nwait 0.5\nexpect-popup none\ntap-object btnAdClose\nwait 1\n"
+     "expect-popup none\nkey back\nwait 0.5\nexpect-popup exitGame\n",
+     "--seed 3"},
     {"during a transition: nothing, the change completes",
      true, "tap-object btnStartPlay\nframes 3\nexpect-popup transition\nkey back\nwait 1\nexpect-scene SelectLevel\n"
      "expect-popup none\n"},
@@ -74,7 +79,7 @@ protected:
 
 TEST_P(BackKey, LeadsWhereTheScreenSays) {
     const std::string script = std::string(GetParam().fromTitle ? kToTitle : "") + GetParam().script;
-    const HeadlessOutcome run = RunHeadless(MAKIJAM, dir_, script);
+    const HeadlessOutcome run = RunHeadless(MAKIJAM, dir_, script, GetParam().options);
     EXPECT_EQ(run.status, 0) << GetParam().name << "\n" << run.err;
 }
 
