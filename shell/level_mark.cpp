@@ -48,7 +48,8 @@ LevelMark& LevelMark::Build(engine::SceneObject& parent, const std::string& name
     mark.icon = &Plate(object, "icon", kPlateWidth, kPlateHeight);
     engine::SceneObject& text = *object.CreateChild("lblName");
     text.SetLocalPosition({0, -6, 0});
-    engine::Label& label = UiStyle::AddLabel(text, "", UiStyle::kFontHeader, 50, kPlateWidth - 80, kPlateHeight - 50);
+    // Within the plate's light pill, between its end pieces.
+    engine::Label& label = UiStyle::AddLabel(text, "", UiStyle::kFontHeader, 50, kPlateWidth * 0.56f, kPlateHeight - 50);
     label.shrinkToFit = true;
     label.depth = 2;
     mark.lblName = &label;

@@ -230,7 +230,9 @@ T& PackButton(engine::SceneObject& page, int pack, float x, float y, float width
     engine::SceneObject& name = *object.CreateChild("lblName");
     // The name on the plate's pill, the progress under it.
     name.SetLocalPosition({0, height * 0.11f, 0});
-    engine::Label& nameLabel = UiStyle::AddLabel(name, "", UiStyle::kFontHeader, nameSize, width * 0.56f, height * 0.36f);
+    engine::Label& nameLabel = UiStyle::AddLabel(name, "", UiStyle::kFontHeader, nameSize, width * 0.5f, height * 0.36f);
+    // Long city names ("Ciudad de México") shrink to stay on the pill.
+    nameLabel.shrinkToFit = true;
     nameLabel.depth = 3;
     view.lblName = &nameLabel;
 
