@@ -25,6 +25,7 @@
 #include "rewards/panel_stage_move_confirm.h"
 #include "shell/base/easing_util.h"
 #include "shell/base/popup_control.h"
+#include "shell/base/style.h"
 #include "shell/game_manager.h"
 #include "storage/constants.h"
 #include "storage/user_storage.h"
@@ -39,18 +40,6 @@ constexpr float kCelebrationPause = 0.35f;  // seconds between the exit and the 
 
 bool PopupIn(const PopupControl* popups, PopupType type) {
     return popups && popups->popups[static_cast<int>(type)];
-}
-
-engine::Sprite& AddPicture(engine::SceneObject& parent, const std::string& name, engine::Vector3 at,
-                           const std::string& picture, float width, float height, int depth) {
-    engine::SceneObject& object = *parent.CreateChild(name);
-    object.SetLocalPosition(at);
-    auto& sprite = object.AddComponent<engine::Sprite>();
-    sprite.picture = picture;
-    sprite.width = width;
-    sprite.height = height;
-    sprite.depth = depth;
-    return sprite;
 }
 
 }  // namespace
@@ -125,9 +114,9 @@ void GameController::BuildInterface() {
     btnNextStage->onClick = [this] { OnClickNextStage(); };
 
     for (int i = 0; i < 3; ++i) {
-        engine::Sprite& star = AddPicture(ui, fmt::format("imgStar{}", i), {-80.0f + 80 * i, 695, 0},
+        engine::Sprite& star = UiStyle::AddPicture(ui, fmt::format("imgStar{}", i), {-80.0f + 80 * i, 695, 0},
                                           "art/game/icons/star.svg", 70, 70, 3);
-        AddPicture(ui, fmt::format("imgStarEmpty{}", i), {-80.0f + 80 * i, 695, 0}, "art/game/icons/star_empty.svg", 70, 70, 2);
+        UiStyle::AddPicture(ui, fmt::format("imgStarEmpty{}", i), {-80.0f + 80 * i, 695, 0}, "art/game/icons/star_empty.svg", 70, 70, 2);
         stars.push_back(&star.Object());
     }
     perfectMark = &AddLabel(ui, "imgPerfect", {200, 695, 0}, Text("QB_UI_0042"), 36, true, MoveColor(GameClearResult::perfect))
@@ -149,7 +138,7 @@ void GameController::BuildInterface() {
     guide.SetLocalPosition({0, -640, 0});
     AddCard(guide, "imgBubble", {0, 0, 0}, 560, 84, kCardColor, 6);
     AddLabel(guide, "lblGuide", {0, 2, 0}, Text("MJ_GAME_HINT_GUIDE"), 36, false, kTextDark, 7);
-    AddPicture(guide, "imgArrow", {0, -62, 0}, "art/game/hint/arrow_down.svg", 56, 56, 7);
+    UiStyle::AddPicture(guide, "imgArrow", {0, -62, 0}, "art/game/hint/arrow_down.svg", 56, 56, 7);
     guide.SetActive(false);
     hintButtonGuide = &guide;
 

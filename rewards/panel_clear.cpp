@@ -58,18 +58,6 @@ void Show(const engine::Ref<T>& part, bool shown) {
     if (T* p = part.Get()) p->Object().SetActive(shown);
 }
 
-engine::Sprite& AddPicture(engine::SceneObject& parent, const std::string& name, engine::Vector3 at,
-                           const std::string& picture, float width, float height, int depth) {
-    engine::SceneObject& object = *parent.CreateChild(name);
-    object.SetLocalPosition(at);
-    auto& sprite = object.AddComponent<engine::Sprite>();
-    sprite.picture = picture;
-    sprite.width = width;
-    sprite.height = height;
-    sprite.depth = depth;
-    return sprite;
-}
-
 engine::Label& AddCaption(engine::SceneObject& parent, const std::string& name, engine::Vector3 at, const std::string& key,
                           float size, bool header, float width, int depth) {
     engine::SceneObject& object = *parent.CreateChild(name);
@@ -345,10 +333,10 @@ PanelClear& PanelClear::Build(engine::SceneObject& parent, const ClearPanelServi
     panel.services = services;
 
     // The pack's plate over the card's top edge, the player's sushi peeking over its corner.
-    engine::Sprite& plate = AddPicture(card, "imgLevelMark", {0, top, 0}, "art/game/plates/level.svg", 440, 110, 3);
+    engine::Sprite& plate = UiStyle::AddPicture(card, "imgLevelMark", {0, top, 0}, "art/game/plates/level.svg", 440, 110, 3);
     panel.levelMark = &plate;
     panel.levelMarkName = &AddCaption(plate.Object(), "lblLevelMark", {0, 4, 0}, "", 44, true, 360, 4);
-    engine::Sprite& face = AddPicture(card, "imgCurPlayer", {-330, top - 40, 0}, "art/game/characters/Sushi_01.svg", 220, 110, 5);
+    engine::Sprite& face = UiStyle::AddPicture(card, "imgCurPlayer", {-330, top - 40, 0}, "art/game/characters/Sushi_01.svg", 220, 110, 5);
     face.Object().SetLocalEulerAngles({0, 0, 8});
     panel.curPlayer = &face;
     engine::Button& select = engine::MakeButton(*face.Object().CreateChild("btnPlayerSelect"), "art/rewards/change_badge.svg", 70, 70);
@@ -365,7 +353,7 @@ PanelClear& PanelClear::Build(engine::SceneObject& parent, const ClearPanelServi
     const float tilt[STAR_COUNT] = {12, 0, -12};
     for (int i = 0; i < STAR_COUNT; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        engine::Sprite& slot = AddPicture(card, fmt::format("imgStarSlot{}", i), at[k], "art/game/icons/star_empty.svg",
+        engine::Sprite& slot = UiStyle::AddPicture(card, fmt::format("imgStarSlot{}", i), at[k], "art/game/icons/star_empty.svg",
                                           size[k] * 0.92f, size[k] * 0.92f, 2);
         slot.Object().SetLocalEulerAngles({0, 0, tilt[k]});
 
@@ -374,7 +362,7 @@ PanelClear& PanelClear::Build(engine::SceneObject& parent, const ClearPanelServi
         for (int s = 0; s < kSparkles; ++s) {
             const float angle = 2 * 3.14159265f * (static_cast<float>(s) + 0.5f * static_cast<float>(i % 2)) / kSparkles;
             const float reach = size[k] * (s % 2 ? 0.72f : 0.95f);
-            engine::Sprite& spark = AddPicture(fx, fmt::format("imgSparkle{}", s), {}, "art/game/icons/sparkle.svg",
+            engine::Sprite& spark = UiStyle::AddPicture(fx, fmt::format("imgSparkle{}", s), {}, "art/game/icons/sparkle.svg",
                                                s % 2 ? 48 : 66, s % 2 ? 48 : 66, 4);
             engine::SceneObject& so = spark.Object();
             HolderOf(so);
@@ -391,7 +379,7 @@ PanelClear& PanelClear::Build(engine::SceneObject& parent, const ClearPanelServi
         }
         panel.starParticles.emplace_back(&fx);
 
-        engine::Sprite& star = AddPicture(card, fmt::format("imgStar{}", i), at[k], "art/game/icons/star.svg", size[k], size[k], 3);
+        engine::Sprite& star = UiStyle::AddPicture(card, fmt::format("imgStar{}", i), at[k], "art/game/icons/star.svg", size[k], size[k], 3);
         engine::SceneObject& so = star.Object();
         HolderOf(so);
         // The first tween is the landing: its end is when the star is down.
@@ -473,7 +461,7 @@ PanelClear& PanelClear::Build(engine::SceneObject& parent, const ClearPanelServi
     panel.gaugeTween_->onValue = [after](float v) {
         if (engine::ProgressBar* b = after.Get()) b->SetValue(v);
     };
-    AddPicture(gauge, "imgGaugeStar", {-320, 2, 0}, "art/game/icons/star.svg", 96, 96, 6);
+    UiStyle::AddPicture(gauge, "imgGaugeStar", {-320, 2, 0}, "art/game/icons/star.svg", 96, 96, 6);
     panel.lblStarGauge = &AddCaption(gauge, "lblStarGauge", {0, 2, 0}, "", 38, true, 300, 6);
 
     // The offers row: the daily puzzle, the bonus video or a character for coins, the bank.
@@ -488,7 +476,7 @@ PanelClear& PanelClear::Build(engine::SceneObject& parent, const ClearPanelServi
     panel.btnReward = &bonus;
     engine::Button& buy = UiStyle::AddButton(card, "btnBuyPlayer", "MJ_CLEAR_NEW_FRIEND", 460);
     buy.Object().SetLocalPosition({0, offersY, 0});
-    panel.textureBuyablePlayer = &AddPicture(buy.Object(), "imgBuyablePlayer", {-170, 8, 0}, "art/game/characters/Sushi_01.svg", 110, 55, 3);
+    panel.textureBuyablePlayer = &UiStyle::AddPicture(buy.Object(), "imgBuyablePlayer", {-170, 8, 0}, "art/game/characters/Sushi_01.svg", 110, 55, 3);
     buy.Object().SetActive(false);
     panel.btnBuyPlayer = &buy;
     engine::Button& daily = engine::MakeButton(*card.CreateChild("btnDailyPuzzle"), "art/rewards/daily_badge.svg", 130, 130);

@@ -31,18 +31,6 @@ constexpr float kEndMove = 0.5f;
 constexpr std::array<engine::Vector3, 5> kIconPlaces{{{-250, 110, 0}, {-130, 200, 0}, {0, 236, 0}, {130, 200, 0}, {250, 110, 0}}};
 constexpr std::array<const char*, 5> kBoxNames{"normal", "bronze", "silver", "gold", "star"};
 
-engine::Sprite& AddSprite(engine::SceneObject& parent, const std::string& name, engine::Vector3 at, const std::string& picture,
-                          float width, float height, int depth) {
-    engine::SceneObject& object = *parent.CreateChild(name);
-    object.SetLocalPosition(at);
-    auto& sprite = object.AddComponent<engine::Sprite>();
-    sprite.picture = picture;
-    sprite.width = width;
-    sprite.height = height;
-    sprite.depth = depth;
-    return sprite;
-}
-
 void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
     if (engine::SceneObject* o = object.Get()) o->SetActive(active);
 }
@@ -278,15 +266,15 @@ PanelHintStageReward& PanelHintStageReward::Build(engine::SceneObject& parent, c
     engine::SceneObject& target = *card.CreateChild("RewardEndTarget");
     target.SetLocalPosition(kCounterIconAt);
     panel.rewardEndTarget = &target;
-    panel.receiveBtnMarkCoin = &AddSprite(target, "imgCoin", {}, "art/game/icons/coin.svg", 96, 96, 4).Object();
-    panel.receiveBtnMarkHint = &AddSprite(target, "imgHint", {}, "art/game/icons/hint.svg", 96, 96, 4).Object();
+    panel.receiveBtnMarkCoin = &UiStyle::AddPicture(target, "imgCoin", {}, "art/game/icons/coin.svg", 96, 96, 4).Object();
+    panel.receiveBtnMarkHint = &UiStyle::AddPicture(target, "imgHint", {}, "art/game/icons/hint.svg", 96, 96, 4).Object();
 
     // Step 0: the closed box; step 1: the opened one in its glow, with the amount.
     engine::SceneObject& closedStep = *card.CreateChild("Step_0");
     closedStep.SetLocalPosition(kBoxAt);
     engine::SceneObject& openedStep = *card.CreateChild("Step_1");
     openedStep.SetLocalPosition(kBoxAt);
-    engine::Sprite& rays = AddSprite(openedStep, "imgRays", {0, 20, 0}, "art/rewards/rays.svg", 620, 620, 1);
+    engine::Sprite& rays = UiStyle::AddPicture(openedStep, "imgRays", {0, 20, 0}, "art/rewards/rays.svg", 620, 620, 1);
     auto& spin = rays.Object().AddComponent<engine::RotationTween>();
     spin.from = {0, 0, 0};
     spin.to = {0, 0, 360};
@@ -296,10 +284,10 @@ PanelHintStageReward& PanelHintStageReward::Build(engine::SceneObject& parent, c
     for (std::size_t i = 0; i < kBoxNames.size(); ++i) {
         const std::string box = kBoxNames[i];
         panel.closedBoxes.emplace_back(
-            &AddSprite(closedStep, "imgBoxClosed_" + box, {}, "art/rewards/box_" + box + "_closed.svg", kBoxSize, kBoxSize, 3)
+            &UiStyle::AddPicture(closedStep, "imgBoxClosed_" + box, {}, "art/rewards/box_" + box + "_closed.svg", kBoxSize, kBoxSize, 3)
                  .Object());
         panel.openedBoxes.emplace_back(
-            &AddSprite(openedStep, "imgBoxOpened_" + box, {}, "art/rewards/box_" + box + "_opened.svg", kBoxSize, kBoxSize, 3)
+            &UiStyle::AddPicture(openedStep, "imgBoxOpened_" + box, {}, "art/rewards/box_" + box + "_opened.svg", kBoxSize, kBoxSize, 3)
                  .Object());
     }
     panel.actSteps = {&closedStep, &openedStep};
@@ -307,8 +295,8 @@ PanelHintStageReward& PanelHintStageReward::Build(engine::SceneObject& parent, c
 
     engine::SceneObject& amount = *card.CreateChild("Amount");
     amount.SetLocalPosition({0, -300, 0});
-    panel.rewardCoin = &AddSprite(amount, "imgCoin", {-110, 0, 0}, "art/game/icons/coin.svg", 110, 110, 3).Object();
-    panel.rewardHint = &AddSprite(amount, "imgHint", {-110, 0, 0}, "art/game/icons/hint.svg", 110, 110, 3).Object();
+    panel.rewardCoin = &UiStyle::AddPicture(amount, "imgCoin", {-110, 0, 0}, "art/game/icons/coin.svg", 110, 110, 3).Object();
+    panel.rewardHint = &UiStyle::AddPicture(amount, "imgHint", {-110, 0, 0}, "art/game/icons/hint.svg", 110, 110, 3).Object();
     engine::SceneObject& amountText = *amount.CreateChild("lblRewardCount");
     amountText.SetLocalPosition({40, 0, 0});
     engine::Label& amountLabel = UiStyle::AddLabel(amountText, "+0", UiStyle::kFontHeader, 96, 240, 120);
@@ -323,8 +311,8 @@ PanelHintStageReward& PanelHintStageReward::Build(engine::SceneObject& parent, c
     for (std::size_t i = 0; i < kIconPlaces.size(); ++i) {
         engine::SceneObject& icon = *flying.CreateChild(fmt::format("Reward{}", i));
         icon.SetLocalPosition(kIconPlaces[i]);
-        AddSprite(icon, "Hint", {}, "art/game/icons/hint.svg", kIconSize, kIconSize, 6);
-        AddSprite(icon, "Coin", {}, "art/game/icons/coin.svg", kIconSize, kIconSize, 6);
+        UiStyle::AddPicture(icon, "Hint", {}, "art/game/icons/hint.svg", kIconSize, kIconSize, 6);
+        UiStyle::AddPicture(icon, "Coin", {}, "art/game/icons/coin.svg", kIconSize, kIconSize, 6);
         panel.rewardList.emplace_back(&icon);
         panel.rewards.emplace_back(icon, kBoxAt + engine::Vector3{0, 30, 0}, kCounterIconAt, kStartMove, kEndMove, [self] {
             if (self) self->OnRewardActEnd();

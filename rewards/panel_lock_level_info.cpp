@@ -17,18 +17,6 @@ constexpr float kCardHeight = 1000;
 constexpr float kEmblemSize = 300;
 constexpr float kBarWidth = 600;
 
-engine::Sprite& Picture(engine::SceneObject& parent, const std::string& name, const std::string& picture, engine::Vector3 at,
-                        float width, float height, int depth) {
-    engine::SceneObject& o = *parent.CreateChild(name);
-    o.SetLocalPosition(at);
-    auto& sprite = o.AddComponent<engine::Sprite>();
-    sprite.picture = picture;
-    sprite.width = width;
-    sprite.height = height;
-    sprite.depth = depth;
-    return sprite;
-}
-
 }  // namespace
 
 void PanelLockLevelInfo::Init(PopupType type) {
@@ -78,7 +66,7 @@ PanelLockLevelInfo& PanelLockLevelInfo::Build(engine::SceneObject& parent) {
     images.SetLocalPosition({centre.x, centre.y + 180, 0});
     for (int level = 0; level < 5; ++level) {
         engine::Sprite& emblem =
-            Picture(images, fmt::format("imgLevel_{}", level), LevelImagePicture(level), {0, 0, 0}, kEmblemSize, kEmblemSize, 2);
+            UiStyle::AddPicture(images, fmt::format("imgLevel_{}", level), {0, 0, 0}, LevelImagePicture(level), kEmblemSize, kEmblemSize, 2);
         panel.levelImages.push_back(&emblem.Object());
     }
 
@@ -96,7 +84,7 @@ PanelLockLevelInfo& PanelLockLevelInfo::Build(engine::SceneObject& parent) {
     // The gauge of the user's stars towards the level, the count beside the star.
     engine::SceneObject& gauge = *card_.CreateChild("conditionBar");
     gauge.SetLocalPosition({centre.x + 30, centre.y - 190, 0});
-    engine::Sprite& track = Picture(gauge, "imgTrack", "art/progress_track.svg", {0, 0, 0}, kBarWidth, 58, 2);
+    engine::Sprite& track = UiStyle::AddPicture(gauge, "imgTrack", {0, 0, 0}, "art/progress_track.svg", kBarWidth, 58, 2);
     track.border = engine::Insets{24, 24, 24, 24};
     engine::SceneObject& fillObject = *gauge.CreateChild("imgFill");
     fillObject.SetLocalPosition({-(kBarWidth - 20) / 2, 0, 0});
@@ -111,7 +99,7 @@ PanelLockLevelInfo& PanelLockLevelInfo::Build(engine::SceneObject& parent) {
     auto& bar = fillObject.AddComponent<engine::ProgressBar>();
     bar.foreground = &fill;
     panel.conditionBar = &bar;
-    Picture(gauge, "imgStar", "art/game/icons/star.svg", {-kBarWidth / 2 - 10, 2, 0}, 96, 96, 4);
+    UiStyle::AddPicture(gauge, "imgStar", {-kBarWidth / 2 - 10, 2, 0}, "art/game/icons/star.svg", 96, 96, 4);
 
     engine::SceneObject& state = *card_.CreateChild("lblConditionState");
     state.SetLocalPosition({centre.x, centre.y - 270, 0});

@@ -17,14 +17,7 @@ engine::SceneObject& ScreenRoot(engine::SceneObject& screen) {
 
 engine::Sprite& Picture(engine::SceneObject& parent, const std::string& name, const std::string& picture, float x, float y,
                         float width, float height, int depth) {
-    engine::SceneObject& object = *parent.CreateChild(name);
-    object.SetLocalPosition({x, y, 0});
-    auto& sprite = object.AddComponent<engine::Sprite>();
-    sprite.picture = picture;
-    sprite.width = width;
-    sprite.height = height;
-    sprite.depth = depth;
-    return sprite;
+    return UiStyle::AddPicture(parent, name, {x, y, 0}, picture, width, height, depth);
 }
 
 bool HasPopup(PopupType type) {

@@ -38,6 +38,18 @@ std::string UiStyle::Text(const std::string& key) {
     return texts ? texts->Get(key) : key;
 }
 
+engine::Sprite& UiStyle::AddPicture(engine::SceneObject& parent, const std::string& name, engine::Vector3 at,
+                                    const std::string& picture, float width, float height, int depth) {
+    engine::SceneObject& object = *parent.CreateChild(name);
+    object.SetLocalPosition(at);
+    auto& sprite = object.AddComponent<engine::Sprite>();
+    sprite.picture = picture;
+    sprite.width = width;
+    sprite.height = height;
+    sprite.depth = depth;
+    return sprite;
+}
+
 engine::Label& UiStyle::AddLabel(engine::SceneObject& object, const std::string& text, std::string_view font, float size,
                                  float width, float height) {
     auto& label = object.AddComponent<engine::Label>();

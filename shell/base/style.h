@@ -13,6 +13,7 @@
 #include "engine/widgets/widget.h"
 
 namespace engine {
+class Sprite;
 class Localization;
 }
 
@@ -99,6 +100,9 @@ public:
     // A label of a fixed text (already localised, or a name) in the dark text colour.
     static engine::Label& AddLabel(engine::SceneObject& object, const std::string& text, std::string_view font, float size,
                                    float width, float height);
+    // A picture named name under parent at `at`, drawn width × height at depth.
+    static engine::Sprite& AddPicture(engine::SceneObject& parent, const std::string& name, engine::Vector3 at,
+                                      const std::string& picture, float width, float height, int depth);
     // A label that shows the text of key.
     static engine::Label& AddText(engine::SceneObject& object, const std::string& key, std::string_view font, float size,
                                   float width, float height);
