@@ -21,28 +21,7 @@
 #include "game/block_movement.h"
 #include "game/game_controller.h"
 #include "game/stage_play.h"
-
-// Records what the game asks to play.
-class RecordingAudio : public engine::AudioBackend {
-public:
-    std::vector<std::string>* played;
-    explicit RecordingAudio(std::vector<std::string>* out) : played(out) {}
-    std::string_view Name() const override { return "recording"; }
-    std::string Load(const std::string&, std::string, bool) override { return ""; }
-    int StartEffect(const std::string& name, float, bool) override {
-        played->push_back(name);
-        return static_cast<int>(played->size());
-    }
-    bool IsVoicePlaying(int) const override { return false; }
-    void SetVoiceVolume(int, float) override {}
-    void SetVoicePaused(int, bool) override {}
-    void StopVoice(int) override {}
-    void StartMusic(const std::string&, float, bool) override {}
-    void SetMusicVolume(float) override {}
-    void SetMusicPaused(bool) override {}
-    void StopMusic() override {}
-    void Advance(double) override {}
-};
+#include "support/recording_audio.h"
 
 // Beginner stage 5: the player block at (2, 0); vertical blocks at (0, 3) length 3, (1, 4)
 // and (2, 5) length 2 stand in its way; a horizontal block lies at (5, 3). Blocks are named

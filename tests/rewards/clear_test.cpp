@@ -35,34 +35,13 @@
 #include "shell/base/style.h"
 #include "storage/encrypted_prefs.h"
 #include "storage/user_storage.h"
+#include "support/recording_audio.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Marlo::EventBusSystem::EventBus;
 using Marlo::EventBusSystem::EventParam;
-
-// Records the effects asked for.
-class RecordingAudio : public engine::AudioBackend {
-public:
-    std::vector<std::string>* played;
-    explicit RecordingAudio(std::vector<std::string>* out) : played(out) {}
-    std::string_view Name() const override { return "recording"; }
-    std::string Load(const std::string&, std::string, bool) override { return ""; }
-    int StartEffect(const std::string& name, float, bool) override {
-        played->push_back(name);
-        return static_cast<int>(played->size());
-    }
-    bool IsVoicePlaying(int) const override { return true; }
-    void SetVoiceVolume(int, float) override {}
-    void SetVoicePaused(int, bool) override {}
-    void StopVoice(int) override {}
-    void StartMusic(const std::string&, float, bool) override {}
-    void SetMusicVolume(float) override {}
-    void SetMusicPaused(bool) override {}
-    void StopMusic() override {}
-    void Advance(double) override {}
-};
 
 // A fresh world on a virtual clock with the catalogue, the stage table, the pack table, the
 // clear popups, the reward popup, a stand-in for the locked-character popup and an ad
@@ -82,7 +61,7 @@ protected:
         TableStage::instance().Set(catalogue);
         UserStorage::SetStageTotals(&TableStage::instance());
         UserStorage::Init();
-        audio = std::make_unique<engine::Audio>(std::make_unique<RecordingAudio>(&sounds));
+        audio = std::make_unique<engine::Audio>(std::make_unique<RecordingAudio>(&sounds, true));
         engine::SceneObject& root = *world->CreateObject("Lobby");
         packs = &root.AddComponent<GameModeControl>();
         packs->SetCatalogue(&catalogue);

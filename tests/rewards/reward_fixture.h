@@ -22,30 +22,9 @@
 #include "storage/encrypted_prefs.h"
 #include "storage/user_storage.h"
 #include "time/time_util.h"
+#include "support/recording_audio.h"
 
 namespace rewardtest {
-
-// Records what the game asks to play.
-class RecordingAudio : public engine::AudioBackend {
-public:
-    std::vector<std::string>* played;
-    explicit RecordingAudio(std::vector<std::string>* out) : played(out) {}
-    std::string_view Name() const override { return "recording"; }
-    std::string Load(const std::string&, std::string, bool) override { return ""; }
-    int StartEffect(const std::string& name, float, bool) override {
-        played->push_back(name);
-        return static_cast<int>(played->size());
-    }
-    bool IsVoicePlaying(int) const override { return false; }
-    void SetVoiceVolume(int, float) override {}
-    void SetVoicePaused(int, bool) override {}
-    void StopVoice(int) override {}
-    void StartMusic(const std::string&, float, bool) override {}
-    void SetMusicVolume(float) override {}
-    void SetMusicPaused(bool) override {}
-    void StopMusic() override {}
-    void Advance(double) override {}
-};
 
 inline std::chrono::system_clock::time_point At(int h, int m, int s) {
     using namespace std::chrono;
