@@ -3,14 +3,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "support/headless_run.h"
 
 namespace {
 
@@ -59,14 +58,10 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     int Run(const std::string& script, std::string* err) {
-        const fs::path errFile = dir_ / "err.txt";
-        const std::string command = "cd '" + dir_.string() + "' && SDL_AUDIODRIVER=dummy " + MAKIJAM + " --headless --script '" +
-                                    STAGE_ROAD_DIR + "/" + script + "' --data-dir '" + (dir_ / "data").string() +
-                                    "' --assets '" + (dir_ / "assets").string() + "' >/dev/null 2>'" + errFile.string() + "'";
-        const int raw = std::system(command.c_str());
-        std::ifstream in(errFile);
-        *err = std::string(std::istreambuf_iterator<char>(in), {});
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        const HeadlessOutcome run =
+            RunHeadlessFile(MAKIJAM, dir_, std::string(STAGE_ROAD_DIR) + "/" + script, "--assets '" + (dir_ / "assets").string() + "'");
+        *err = run.err;
+        return run.status;
     }
     json Dump(const std::string& name) {
         std::ifstream in(dir_ / name);

@@ -3,15 +3,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "support/headless_run.h"
 
 namespace {
 
@@ -47,14 +46,9 @@ protected:
 
     // Runs one script in the test's folder (its dumps land there) on the shared data folder.
     int Run(const std::string& script, std::string* err, const std::string& extra = "") {
-        const fs::path errFile = dir_ / "err.txt";
-        const std::string command = "cd '" + dir_.string() + "' && SDL_AUDIODRIVER=dummy " + MAKIJAM + " --headless --script '" +
-                                    STAGE_ROAD_DIR + "/" + script + "' --data-dir '" + (dir_ / "data").string() +
-                                    "' " + extra + " >/dev/null 2>'" + errFile.string() + "'";
-        const int raw = std::system(command.c_str());
-        std::ifstream in(errFile);
-        *err = std::string(std::istreambuf_iterator<char>(in), {});
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        const HeadlessOutcome run = RunHeadlessFile(MAKIJAM, dir_, std::string(STAGE_ROAD_DIR) + "/" + script, extra);
+        *err = run.err;
+        return run.status;
     }
     json Dump(const std::string& name) {
         std::ifstream in(dir_ / name);
