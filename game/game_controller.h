@@ -39,8 +39,6 @@ public:
     engine::Ref<engine::Button> btnPrevStage, btnNextStage;
     std::vector<engine::Ref<engine::SceneObject>> stars;
     engine::Ref<engine::SceneObject> perfectMark, curtain, sparkles;
-    // The cleared card is gone; nothing is built here any more (the lobby still looks it up).
-    engine::Ref<engine::SceneObject> clearPanel;
 
     // The pack's last stage id.
     int EndStageID() const;

@@ -172,7 +172,6 @@ void GameManager::Init() {
 
     // 12.
     sceneChanger->Init();
-    AddStageListButtons();
     // 13. Achievements (AchievementControl.Init), then analytics (FlurryControl.Init) run
     // here once they exist.
     // 14.
@@ -282,15 +281,6 @@ void GameManager::OnGameEvent_NoParam(GameEventType e) {
 void GameManager::OnGameEvent(GameEventType e, const EventParam& param) {
     if (e != GameEventType::ChangeScene || !backButtonControl) return;
     if (const SceneType* scene = param.TryGet<SceneType>()) backButtonControl->Init(*scene);
-}
-
-void GameManager::AddStageListButtons() {
-    // The cleared card's way to the stage list, under its replay and next buttons.
-    if (engine::SceneObject* card = gameController->clearPanel.Get()) {
-        engine::Button& back = UiStyle::AddButton(*card, "btnResultStages", "MJ_CLEAR_STAGES", 420, true);
-        back.Object().SetLocalPosition({0, -460, 0});
-        back.onClick = [this] { gameController->OnClickStagesOfPopup(); };
-    }
 }
 
 // ---- the chains after a clear ----

@@ -195,8 +195,6 @@ public:
     bool CanUseCloud();
 
 private:
-    // Until the clear popups exist, the cleared card leads back to the stage list too.
-    void AddStageListButtons();
     // Every tenth of a second until the trusted date is known; then the run date is
     // stored and the day-rollover check starts.
     void CheckDateSynchronized();
