@@ -14,28 +14,34 @@ namespace {
 
 using Position = PositionSpace::Position;
 
-// Keys to their position numbers, open addressing.
+// Keys to their position numbers, open addressing, never more than half full.
 class KeyIndex {
 public:
     static constexpr std::uint32_t kAbsent = ~std::uint32_t{0};
 
-    KeyIndex() : slots_(std::move(spare_.slots)) {
-        slots_.assign(std::size_t{1} << kFirstBits, Slot{0, kAbsent});
-    }
-    ~KeyIndex() { Keep(slots_, spare_.slots); }
-    KeyIndex(const KeyIndex&) = delete;
-    KeyIndex& operator=(const KeyIndex&) = delete;
+    KeyIndex() : slots_(std::size_t{1} << kFirstBits, Slot{0, kAbsent}) {}
 
-    // The number of key, or kAbsent after entering it as `next`.
-    std::uint32_t FindOrAdd(std::uint64_t key, std::uint32_t next) {
-        if ((used_ + 1) * 2 > slots_.size()) Grow();
-        Slot& slot = slots_[Probe(key)];
+    // Makes room for `more` keys beyond those entered, so that no slot moves while they go in.
+    void Reserve(std::size_t more) {
+        while ((used_ + more) * 2 > slots_.size()) Grow();
+    }
+    // Where key is, or the empty slot where it goes; the probe starts loading it first.
+    std::size_t Home(std::uint64_t key) const { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
+    void Prefetch(std::size_t home) const {
+#if defined(__GNUC__) || defined(__clang__)
+        __builtin_prefetch(&slots_[home]);
+#else
+        (void)home;
+#endif
+    }
+    // The number of key, or kAbsent after entering it as `next`. Room must have been reserved.
+    std::uint32_t FindOrAdd(std::uint64_t key, std::size_t home, std::uint32_t next) {
+        Slot& slot = slots_[ProbeFrom(home, key)];
         if (slot.index != kAbsent) return slot.index;
         slot = Slot{key, next};
         ++used_;
         return kAbsent;
     }
-    std::uint32_t Find(std::uint64_t key) const { return slots_[Probe(key)].index; }
 
 private:
     struct Slot {
@@ -43,31 +49,18 @@ private:
         std::uint32_t index;
     };
     static constexpr int kFirstBits = 14;
-    // The tables of the last exploration on this thread, kept for the next: explorations
-    // come by the thousand when the catalogue is built, and fresh memory costs page faults.
-    struct Spare {
-        std::vector<Slot> slots, grown;
-    };
-    static inline thread_local Spare spare_;
-    static void Keep(std::vector<Slot>& buffer, std::vector<Slot>& spare) {
-        if (buffer.capacity() * sizeof(Slot) <= (std::size_t{64} << 20) && buffer.capacity() > spare.capacity())
-            spare = std::move(buffer);
-    }
 
-    std::size_t Probe(std::uint64_t key) const {
+    std::size_t ProbeFrom(std::size_t i, std::uint64_t key) const {
         const std::size_t mask = slots_.size() - 1;
-        std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
         while (slots_[i].index != kAbsent && slots_[i].key != key) i = (i + 1) & mask;
         return i;
     }
     // Four times larger each time: every growth rehashes every key.
     void Grow() {
-        std::vector<Slot> old = std::exchange(slots_, std::move(spare_.grown));
-        slots_.assign(old.size() * 4, Slot{0, kAbsent});
+        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots_.size() * 4, Slot{0, kAbsent}));
         shift_ -= 2;
         for (const Slot& s : old)
-            if (s.index != kAbsent) slots_[Probe(s.key)] = s;
-        Keep(old, spare_.grown);
+            if (s.index != kAbsent) slots_[ProbeFrom(Home(s.key), s.key)] = s;
     }
     std::vector<Slot> slots_;
     std::size_t used_ = 0;
@@ -137,17 +130,33 @@ ClusterInfo ExploreCluster(const Board& start, std::size_t limit) {
     if (PositionSpace::IsGoal(space.Start().key)) throw std::invalid_argument("the player block has already left");
     ClusterInfo info;
 
-    // Forward: every position, numbered in the order found, and which can slide out.
+    // Forward: every position, numbered in the order found, which can slide out, and its
+    // neighbours' numbers, so that the backward pass needs no look-up.
     std::vector<Position> positions{space.Start()};
     std::vector<bool> exits;
+    std::vector<std::uint32_t> neighbours;  // of position i: [firstNeighbour[i], firstNeighbour[i + 1])
+    std::vector<std::uint32_t> firstNeighbour{0};
     KeyIndex index;
-    index.FindOrAdd(space.Start().key, 0);
+    index.Reserve(1);
+    index.FindOrAdd(space.Start().key, index.Home(space.Start().key), 0);
+    Position next[PositionSpace::kMaxSliders * 5];
+    std::size_t home[PositionSpace::kMaxSliders * 5];
     for (std::size_t i = 0; i < positions.size(); ++i) {
-        const Position at = positions[i];
-        exits.push_back(ForEachNeighbour(space, at, [&](const Position& next) {
-            if (index.FindOrAdd(next.key, static_cast<std::uint32_t>(positions.size())) == KeyIndex::kAbsent)
-                positions.push_back(next);
-        }));
+        // All neighbours first, their slots loading together, then each looked up in order.
+        std::size_t n = 0;
+        exits.push_back(ForEachNeighbour(space, positions[i], [&](const Position& p) { next[n++] = p; }));
+        index.Reserve(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            home[k] = index.Home(next[k].key);
+            index.Prefetch(home[k]);
+        }
+        for (std::size_t k = 0; k < n; ++k) {
+            const auto number = static_cast<std::uint32_t>(positions.size());
+            const std::uint32_t found = index.FindOrAdd(next[k].key, home[k], number);
+            if (found == KeyIndex::kAbsent) positions.push_back(next[k]);
+            neighbours.push_back(found == KeyIndex::kAbsent ? number : found);
+        }
+        firstNeighbour.push_back(static_cast<std::uint32_t>(neighbours.size()));
         if (positions.size() > limit) {
             info.size = positions.size();
             info.complete = false;
@@ -165,10 +174,10 @@ ClusterInfo ExploreCluster(const Board& start, std::size_t limit) {
         if (exits[i]) moves[i] = 1, queue.push_back(i);
     for (std::size_t head = 0; head < queue.size(); ++head) {
         const std::uint32_t i = queue[head];
-        ForEachNeighbour(space, positions[i], [&](const Position& next) {
-            const std::uint32_t j = index.Find(next.key);
+        for (std::uint32_t e = firstNeighbour[i]; e < firstNeighbour[i + 1]; ++e) {
+            const std::uint32_t j = neighbours[e];
             if (moves[j] < 0) moves[j] = moves[i] + 1, queue.push_back(j);
-        });
+        }
     }
 
     info.solvable = queue.size();

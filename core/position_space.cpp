@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -77,6 +78,16 @@ std::uint64_t Cells(const Block& b, int v, bool byRows) {
     return cells;
 }
 
+}  // namespace
+
+// A block's four-digit code as text: (row + 1)(col + 1)(length)(orientation + 1).
+std::array<char, 4> PositionSpace::IdDigits(const Block& b) {
+    return {static_cast<char>('1' + b.Row()), static_cast<char>('1' + b.Column()), static_cast<char>('0' + b.Length()),
+            static_cast<char>('1' + b.Orientation())};
+}
+
+namespace {
+
 [[noreturn]] void Refuse(std::size_t index, const std::string& why) {
     throw std::invalid_argument("block " + std::to_string(index) + " " + why);
 }
@@ -103,7 +114,8 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
         startPosition_.cells[1] |= Cells(b, along, false);
         sliderOf_.push_back(sliding ? static_cast<int>(sliders_.size()) : -1);
         if (!sliding) {
-            fixedCodes_.push_back(b.ID());
+            fixedCorners_ |= std::uint64_t{1} << (b.Row() * 8 + b.Column());
+            fixedCodeAt_[b.Row() * 8 + b.Column()] = IdDigits(b);
             continue;
         }
 
@@ -117,8 +129,6 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
         s.runs = RunsFor(b.Length(), i == 0);
         static const PlaceTable places = MakePlaceTable();
         s.order = &places[s.horizontal][0][0];
-        s.code = b.MovedTo(0).ID();
-        s.codeStep = b.MovedTo(1).ID() - s.code;
         for (int v = 0; v <= limit; ++v) {
             s.rowsMask[v] = Cells(b, v, true);
             s.columnsMask[v] = Cells(b, v, false);
@@ -135,33 +145,45 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
         const Block& b = blocks[sliders_[k].index];
         (b.IsHorizontal() ? onRow[b.Row()] : onColumn[b.Column()]) |= std::uint32_t{1} << k;
     }
-    for (Slider& s : sliders_)
-        for (int run = 0; run < static_cast<int>(kCanMove); ++run)
-            for (std::uint64_t cells = s.sweep[run]; cells; cells &= cells - 1) {
-                const int cell = std::countr_zero(cells);
-                s.crossed[run] |= onRow[cell / 8] | onColumn[cell % 8];
+    // A span's cells are one line's cells lo .. hi + length - 1: its sliders, and those of
+    // every line crossing it there, gathered cell by cell as the span grows.
+    for (Slider& s : sliders_) {
+        const Block& b = blocks[s.index];
+        const int across = b.IsHorizontal() ? b.Row() : b.Column();
+        const std::uint32_t own = b.IsHorizontal() ? onRow[across] : onColumn[across];
+        const std::uint32_t* crossing = b.IsHorizontal() ? onColumn : onRow;
+        const int limit = (s.index == 0 ? Board::Width + 1 : Board::Width) - b.Length();
+        for (int lo = 0; lo <= limit; ++lo) {
+            std::uint32_t lines = own;
+            for (int cell = lo; cell < lo + b.Length() - 1; ++cell) lines |= crossing[cell];
+            for (int hi = lo; hi <= limit; ++hi) {
+                lines |= crossing[hi + b.Length() - 1];
+                s.crossed[SpanOf(Pack(lo, hi))] = lines;
             }
+        }
+    }
 }
 
 Board PositionSpace::ToBoard(std::uint64_t key, int highlightIndex) const {
     std::vector<Block> blocks = start_.Blocks();
-    int codes[Board::Width * Board::Height];
-    std::size_t n = 0;
-    for (int code : fixedCodes_) codes[n++] = code;
+    // The same text as Board::SetID: the four-digit codes in ascending order. Blocks never
+    // share a cell, and a code orders first by row, then by column, so the codes come in
+    // the order of the blocks' top-left cells.
+    std::uint64_t corners = fixedCorners_;
+    std::array<char, 4> codeAt[Board::Width * 8];
+    std::copy(std::begin(fixedCodeAt_), std::end(fixedCodeAt_), codeAt);
     for (const Slider& s : sliders_) {
         const int place = static_cast<int>((key >> s.shift) & 7);
-        blocks[s.index] = blocks[s.index].MovedTo(place);
-        codes[n++] = s.code + place * s.codeStep;
+        Block& b = blocks[s.index];
+        // Built in place: a block returned through memory and read back whole stalls.
+        b = s.horizontal ? Block(b.Orientation(), b.BlockType(), b.Row(), place, b.Length())
+                         : Block(b.Orientation(), b.BlockType(), place, b.Column(), b.Length());
+        const int corner = b.Row() * 8 + b.Column();
+        corners |= std::uint64_t{1} << corner;
+        codeAt[corner] = IdDigits(b);
     }
-    // The same text as Board::SetID: the four-digit codes in ascending order.
-    std::sort(codes, codes + n);
-    std::string id(4 * n, '0');
-    for (std::size_t k = 0; k < n; ++k) {
-        const int code = codes[k];
-        id[4 * k] = static_cast<char>('0' + code / 1000);
-        id[4 * k + 1] = static_cast<char>('0' + code / 100 % 10);
-        id[4 * k + 2] = static_cast<char>('0' + code / 10 % 10);
-        id[4 * k + 3] = static_cast<char>('0' + code % 10);
-    }
+    std::string id(4 * blocks.size(), '0');
+    char* out = id.data();
+    for (; corners; corners &= corners - 1, out += 4) std::memcpy(out, codeAt[std::countr_zero(corners)].data(), 4);
     return Board(highlightIndex, std::move(blocks), std::move(id));
 }

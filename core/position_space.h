@@ -1,6 +1,7 @@
 // The positions reachable from one start as compact keys, and their moves: what the searches share.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -32,8 +33,6 @@ public:
         bool horizontal;  // horizontal blocks lie on rows, read in the row-major bitboard
         const std::uint8_t* runs;  // packed free run (see Pack) for [coordinate * 256 + line byte]
         const std::uint32_t* order;  // PlaceOrder for [coordinate * kCanMove + run without its flag]
-        int code;      // its Block ID at place 0
-        int codeStep;  // what one place further adds to it
         std::uint64_t rowsMask[8];
         std::uint64_t columnsMask[8];
         // Row-major cells the block covers anywhere in a run, by packed run.
@@ -121,7 +120,10 @@ public:
     Board ToBoard(std::uint64_t key, int highlightIndex) const;
 
 private:
-    std::vector<int> fixedCodes_;  // Block IDs of the fixed blocks
+    // The fixed blocks' top-left cells (bit row * 8 + col) and their Block IDs by that cell.
+    std::uint64_t fixedCorners_ = 0;
+    std::array<char, 4> fixedCodeAt_[Board::Width * 8] = {};
+    static std::array<char, 4> IdDigits(const Block& b);
 
     Board start_;
     Position startPosition_{};

@@ -15,7 +15,6 @@ constexpr std::size_t kFirstSlots = 16384;
 constexpr std::size_t kFirstNodes = 2048;
 // One expansion enters at most this many places: five for each sliding block.
 constexpr std::size_t kMaxPerExpansion = PositionSpace::kMaxSliders * 5;
-constexpr std::size_t kSpareBytes = std::size_t{64} << 20;  // larger buffers are let go, not kept
 
 // A hint that the slot will be read soon, where the compiler offers one.
 inline void Prefetch(const void* address) {
@@ -40,7 +39,14 @@ std::optional<BoardSolution> Puzzle::FindSolutionBFS(const Board& initial) {
     return search.Solution();
 }
 
-Puzzle::Search::Search(const Board& initial) : space_(initial) {
+Puzzle::Search::Search(const Board& initial) : space_(initial) { Begin(); }
+
+void Puzzle::Search::Restart(const Board& initial) {
+    space_ = PositionSpace(initial);  // may throw, leaving this search as it was
+    Begin();
+}
+
+void Puzzle::Search::Begin() {
     const std::vector<PositionSpace::Slider>& sliders = space_.Sliders();
     // Run marks go in the bits above the key, one per sliding block but the player's, as
     // many as fit; a block without one simply has its places looked up every time.
@@ -52,40 +58,25 @@ Puzzle::Search::Search(const Board& initial) : space_(initial) {
 
     const PositionSpace::Position& start = space_.Start();
     nodeRoom_ = kFirstNodes;
-    if (spare_.nodeRoom >= nodeRoom_) {
-        nodes_ = std::move(spare_.nodes);
-        nodeCapacity_ = std::exchange(spare_.nodeRoom, 0);
-    } else {
+    if (nodeCapacity_ < nodeRoom_) {
         nodes_.reset(new Node[nodeRoom_]);
         nodeCapacity_ = nodeRoom_;
     }
     nodes_[0] = Node{start, 0, 0, 0};  // the start keeps its own highlight (see Solution)
+    head_ = 0;
     tail_ = 1;
-    slots_ = std::move(spare_.slots);
-    slots_.resize(kFirstSlots);
-    std::memset(slots_.data(), 0, kFirstSlots * sizeof(std::uint64_t));
+    slots_.assign(kFirstSlots, 0);
     slotShift_ = 64 - std::countr_zero(kFirstSlots);
     slots_[(start.key * kHashFactor) >> slotShift_] = kPresent | start.key;
+    peakBytes_ = 0;
     NotePeak();
+    goal_.reset();
+    state_ = State::Running;
     if (PositionSpace::IsGoal(start.key)) {
         goal_ = 0;
         state_ = State::Solved;
     }
 }
-
-Puzzle::Search::~Search() {
-    auto keep = [](auto& buffer, auto& spare) {
-        if (buffer.capacity() * sizeof(buffer[0]) <= kSpareBytes && buffer.capacity() > spare.capacity())
-            spare = std::move(buffer);
-    };
-    keep(slots_, spare_.slots);
-    if (nodeCapacity_ * sizeof(Node) <= kSpareBytes && nodeCapacity_ > spare_.nodeRoom) {
-        spare_.nodes = std::move(nodes_);
-        spare_.nodeRoom = nodeCapacity_;
-    }
-}
-
-thread_local Puzzle::Search::Spare Puzzle::Search::spare_;
 
 void Puzzle::Search::ExpandNext() {
     // One expansion adds at most kMaxPerExpansion nodes and keys: make room first, so that
@@ -193,8 +184,8 @@ void Puzzle::Search::ExpandNext() {
     if (head_ == tail_) state_ = State::Unsolvable;
 }
 
-// Room grows by doubling; a reused buffer may have it already, but the peak counts what the
-// search needs, both buffers included while the nodes move.
+// Room grows by doubling; a restarted search may have it already, but the peak counts what
+// this search needs, both buffers included while the nodes move.
 void Puzzle::Search::GrowNodes() {
     const std::size_t oldBytes = nodeRoom_ * sizeof(Node);
     nodeRoom_ *= 2;
@@ -207,21 +198,20 @@ void Puzzle::Search::GrowNodes() {
     NotePeak(oldBytes);
 }
 
-// Four times larger each time: every growth rehashes every key, at random places.
+// Four times larger each time: every growth rehashes every key, at random places. The old
+// table is kept for the next growth, or the next search after a restart.
 void Puzzle::Search::GrowSlots() {
-    std::vector<std::uint64_t> old = std::exchange(slots_, std::move(spare_.grown));
-    slots_.resize(old.size() * 4);
-    std::memset(slots_.data(), 0, slots_.size() * sizeof(std::uint64_t));
+    std::swap(slots_, oldSlots_);
+    slots_.assign(oldSlots_.size() * 4, 0);
     slotShift_ -= 2;
-    NotePeak(old.size() * sizeof(std::uint64_t));  // both tables live while the keys move
+    NotePeak(oldSlots_.size() * sizeof(std::uint64_t));  // both tables live while the keys move
     const std::size_t mask = slots_.size() - 1;
-    for (std::uint64_t entry : old) {
+    for (std::uint64_t entry : oldSlots_) {
         if (entry == 0) continue;
         std::size_t i = static_cast<std::size_t>(((entry & keyMask_) * kHashFactor) >> slotShift_);
         while (slots_[i] != 0) i = (i + 1) & mask;
         slots_[i] = entry;
     }
-    if (old.capacity() * sizeof(std::uint64_t) <= kSpareBytes) spare_.grown = std::move(old);
 }
 
 void Puzzle::Search::NotePeak(std::size_t transientBytes) {
@@ -232,12 +222,18 @@ void Puzzle::Search::NotePeak(std::size_t transientBytes) {
 
 std::optional<BoardSolution> Puzzle::Search::Solution() const {
     if (!goal_) return std::nullopt;
-    BoardSolution solution;
+    int moveCount = 0;
+    for (std::uint32_t at = *goal_; at != 0; at = nodes_[at].parent) ++moveCount;
+    // The stack's array holds the goal first and the start last, on top.
+    std::vector<Board> moves;
+    moves.reserve(static_cast<std::size_t>(moveCount) + 1);
     for (std::uint32_t at = *goal_;; at = nodes_[at].parent) {
         const int moved = at == 0 ? space_.StartBoard().HighlightIndex() : space_.Sliders()[nodes_[at].moved].index;
-        solution.Moves.push(space_.ToBoard(nodes_[at].at.key, moved));
+        moves.push_back(space_.ToBoard(nodes_[at].at.key, moved));
         if (at == 0) break;
-        ++solution.MoveCount;
     }
+    BoardSolution solution;
+    solution.MoveCount = moveCount;
+    solution.Moves = std::stack<Board, std::vector<Board>>(std::move(moves));
     return solution;
 }

@@ -72,7 +72,10 @@ public:
 
     // Throws std::invalid_argument when the board cannot be searched (see PositionSpace).
     explicit Search(const Board& initial);
-    ~Search();
+    // Starts over from another board, keeping the memory this search has grown, for callers
+    // that solve many boards one after another. Throws like the constructor, and then
+    // leaves the search as it was.
+    void Restart(const Board& initial);
     Search(const Search&) = delete;
     Search& operator=(const Search&) = delete;
 
@@ -105,33 +108,26 @@ private:
         std::uint16_t swept;  // the cells it swept: the run from its old place to its new one
     };
 
+    void Begin();
     void ExpandNext();
     void GrowNodes();
     void GrowSlots();
     void NotePeak(std::size_t transientBytes = 0);
 
-    // The buffers of the last search on this thread, kept for the next: searches come in
-    // runs (hints, the catalogue builder), and fresh memory costs a page fault every 4 KiB.
-    struct Spare {
-        std::unique_ptr<Node[]> nodes;
-        std::size_t nodeRoom = 0;
-        std::vector<std::uint64_t> slots;
-        std::vector<std::uint64_t> grown;
-    };
-    static thread_local Spare spare_;
 
     PositionSpace space_;
     std::vector<std::uint64_t> runMarks_;  // per slider: the bit marking its runs expanded, or 0
     // The queue: nodes [0, tail_) have been generated, [0, head_) expanded. Before each
     // expansion there is room for all it can add.
     std::unique_ptr<Node[]> nodes_;
-    std::size_t nodeRoom_ = 0;      // what the search has asked room for
-    std::size_t nodeCapacity_ = 0;  // what the array has, a reused one perhaps more
+    std::size_t nodeRoom_ = 0;      // what this search has asked room for
+    std::size_t nodeCapacity_ = 0;  // what the array has, after an earlier search perhaps more
     std::size_t head_ = 0;
     std::size_t tail_ = 0;
     // The visited set: kPresent | key | run marks, or 0 for an empty slot. It holds the
     // tail_ keys of the nodes and is never more than half full.
     std::vector<std::uint64_t> slots_;
+    std::vector<std::uint64_t> oldSlots_;  // the table before the last growth, kept for reuse
     std::uint64_t keyMask_ = 0;
     int slotShift_ = 0;
     std::size_t peakBytes_ = 0;

@@ -154,6 +154,30 @@ TEST(Solver, IncrementalSearchExpandsOneNodePerStepAndResumes) {
     EXPECT_GT(search.PeakBytes(), 0u);
 }
 
+TEST(Solver, RestartedSearchSolvesEachBoardAsAFreshOne) {
+    // The largest search first, so that the later ones run in memory grown for it.
+    std::vector<Board> boards;
+    for (const NamedPosition& p : RecordPositions()) boards.push_back(BoardFromGrid(p.grid));
+    std::swap(boards[0], boards[1]);
+    boards.push_back(Board({Player(0), H(2, 3), V(0, 5, 3), H(4, 1, 3)}));  // hopeless
+    boards.push_back(Board({H(2, 5, 2, player), V(0, 2, 3)}));            // already out
+    Puzzle::Search search(boards.front());
+    for (const Board& board : boards) {
+        search.Restart(board);
+        search.Run();
+        const auto fresh = Puzzle::FindSolutionBFS(board);
+        ExpectSameSolution(search.Solution(), fresh, "restarted on " + board.ID);
+        Puzzle::Search alone(board);
+        alone.Run();
+        EXPECT_EQ(search.Expanded(), alone.Expanded()) << board.ID;
+        EXPECT_EQ(search.PeakBytes(), alone.PeakBytes()) << board.ID;
+    }
+    // A board it cannot search leaves the last one in place.
+    EXPECT_THROW(search.Restart(Board({Player(0), V(1, 1)})), std::invalid_argument);
+    EXPECT_EQ(search.GetState(), Puzzle::Search::State::Solved);
+    ExpectSameSolution(search.Solution(), Puzzle::FindSolutionBFS(boards.back()), "after a refused restart");
+}
+
 TEST(Solver, RefusesBoardsItCannotSearch) {
     struct Case {
         std::vector<Block> blocks;
