@@ -55,10 +55,11 @@ private:
         while (slots_[i].index != kAbsent && slots_[i].key != key) i = (i + 1) & mask;
         return i;
     }
-    // Four times larger each time: every growth rehashes every key.
+    // Twice as large each time: the table stays between a quarter and half full, small
+    // enough for the caches of large clusters; every growth rehashes every key.
     void Grow() {
-        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots_.size() * 4, Slot{0, kAbsent}));
-        shift_ -= 2;
+        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots_.size() * 2, Slot{0, kAbsent}));
+        shift_ -= 1;
         for (const Slot& s : old)
             if (s.index != kAbsent) slots_[ProbeFrom(Home(s.key), s.key)] = s;
     }
@@ -168,17 +169,24 @@ ClusterInfo ExploreCluster(const Board& start, std::size_t limit) {
     // Backward: moves inside the cluster can be undone, so a breadth-first pass from the
     // positions that slide out in one move numbers every position with its minimum.
     std::vector<int> moves(positions.size(), -1);
-    std::vector<std::uint32_t> queue;
-    queue.reserve(positions.size());
+    std::vector<std::uint32_t> queue(positions.size() + 1);  // one more for the last write
+    std::size_t tail = 0;
     for (std::uint32_t i = 0; i < positions.size(); ++i)
-        if (exits[i]) moves[i] = 1, queue.push_back(i);
-    for (std::size_t head = 0; head < queue.size(); ++head) {
+        if (exits[i]) moves[i] = 1, queue[tail++] = i;
+    // Whether a neighbour is new is a coin toss: it is written at the tail either way, and
+    // the tail moves only if it was.
+    for (std::size_t head = 0; head < tail; ++head) {
         const std::uint32_t i = queue[head];
+        const int further = moves[i] + 1;
         for (std::uint32_t e = firstNeighbour[i]; e < firstNeighbour[i + 1]; ++e) {
             const std::uint32_t j = neighbours[e];
-            if (moves[j] < 0) moves[j] = moves[i] + 1, queue.push_back(j);
+            const bool fresh = moves[j] < 0;
+            moves[j] = fresh ? further : moves[j];
+            queue[tail] = j;
+            tail += fresh;
         }
     }
+    queue.resize(tail);
 
     info.solvable = queue.size();
     info.startMoves = moves[0];
