@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "core/cluster.h"
 #include "core/puzzle.h"
@@ -48,10 +49,13 @@ std::vector<Board> ClusterBoards() {
     return picked;
 }
 
+// One search object restarted for every solve, as a caller solving board after board would
+// keep it: its memory is allocated once.
 void Solve(benchmark::State& state, const Board& board) {
     std::size_t expanded = 0, peak = 0;
+    Puzzle::Search search(board);
     for (auto _ : state) {
-        Puzzle::Search search(board);
+        search.Restart(board);
         search.Run();
         auto solution = search.Solution();
         benchmark::DoNotOptimize(solution);
@@ -64,6 +68,14 @@ void Solve(benchmark::State& state, const Board& board) {
     state.counters["ns/position"] = benchmark::Counter(
         static_cast<double>(expanded), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["peak_bytes"] = static_cast<double>(peak);
+}
+
+// A new search for every solve, its memory allocated each time, as a single hint does.
+void SolveFresh(benchmark::State& state, const Board& board) {
+    for (auto _ : state) {
+        auto solution = Puzzle::FindSolutionBFS(board);
+        benchmark::DoNotOptimize(solution);
+    }
 }
 
 // A whole cluster with every position's minimum, as the catalogue builder uses it.
@@ -126,6 +138,8 @@ int main(int argc, char** argv) {
         const Board board = BoardFromGrid(p.grid);
         benchmark::RegisterBenchmark(("solve/" + std::string(p.name)).c_str(), Solve, board)
             ->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("fresh/" + std::string(p.name)).c_str(), SolveFresh, board)
+            ->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("explore/" + std::string(p.name)).c_str(), Explore, board)
             ->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("reference/" + std::string(p.name)).c_str(), Reference, board)
@@ -144,16 +158,22 @@ int main(int argc, char** argv) {
         const auto it = reporter.medians.find(name);
         return it == reporter.medians.end() ? SummaryReporter::Median{std::nan(""), 0, 0} : it->second;
     };
-    std::printf("\nsummary: medians of repeated runs on one core\n");
-    std::printf("%-10s %6s %10s %10s %12s %11s %12s %9s\n", "search", "moves", "expanded", "ours (ms)",
-                "positions/s", "ns/position", "peak bytes", "vs plain");
+    std::printf("\nsummary: medians of repeated runs on one core (%u hardware threads)\n",
+                std::thread::hardware_concurrency());
+    std::printf("ours: one search restarted for each solve; fresh: a new search each time\n");
+    std::printf("%-10s %6s %10s %10s %12s %11s %12s %9s %10s %9s\n", "search", "moves", "expanded", "ours (ms)",
+                "positions/s", "ns/position", "peak bytes", "vs plain", "fresh (ms)", "vs plain");
+    auto ratio = [](double plain, double ours) {
+        return std::isnan(plain) || std::isnan(ours) ? std::string("-") : std::to_string(static_cast<int>(plain / ours)) + "x";
+    };
     auto row = [&](const std::string& label, const std::string& name, int moves) {
         const SummaryReporter::Median m = median(name);
         const double plain = median("reference/" + label).ms;
-        const std::string speedUp = std::isnan(plain) ? "-" : std::to_string(static_cast<int>(plain / m.ms)) + "x";
-        std::printf("%-10s %6s %10.0f %10.3f %11.2fM %11.0f %12.0f %9s\n", label.c_str(),
+        const double fresh = median("fresh/" + label).ms;
+        std::printf("%-10s %6s %10.0f %10.3f %11.2fM %11.0f %12.0f %9s %10s %9s\n", label.c_str(),
                     moves < 0 ? "none" : std::to_string(moves).c_str(), m.expanded, m.ms, m.expanded / m.ms / 1e3,
-                    m.ms * 1e6 / m.expanded, m.peakBytes, speedUp.c_str());
+                    m.ms * 1e6 / m.expanded, m.peakBytes, ratio(plain, m.ms).c_str(),
+                    std::isnan(fresh) ? "-" : std::to_string(fresh).substr(0, 5).c_str(), ratio(plain, fresh).c_str());
     };
     for (const NamedPosition& p : RecordPositions()) row(p.name, "solve/" + std::string(p.name), p.moves);
     for (int k = 1; k <= n; ++k) row("cluster/" + std::to_string(k), "cluster/" + std::to_string(k), -1);
