@@ -97,6 +97,8 @@ namespace {
 PositionSpace::PositionSpace(const Board& start) : start_(start) {
     const std::vector<Block>& blocks = start.Blocks();
     if (blocks.empty()) throw std::invalid_argument("the board has no blocks");
+    sliders_.reserve(blocks.size());
+    sliderOf_.reserve(blocks.size());
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const Block& b = blocks[i];
         const bool sliding = b.BlockType() != obstacleFixed;
@@ -119,10 +121,10 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
             continue;
         }
 
-        Slider s{};
+        Slider& s = sliders_.emplace_back();  // filled in place: a slider is large
         s.index = static_cast<int>(i);
         s.horizontal = b.IsHorizontal();
-        s.shift = 3 * static_cast<int>(sliders_.size());
+        s.shift = 3 * static_cast<int>(sliders_.size() - 1);
         // Line `across` is byte `across` of its bitboard's value, wherever the machine keeps it.
         const int byte = std::endian::native == std::endian::little ? across : 7 - across;
         s.line = (s.horizontal ? 0 : 8) + byte;
@@ -137,7 +139,6 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
             for (int hi = lo; hi <= limit; ++hi)
                 s.sweep[SpanOf(Pack(lo, hi))] = (hi == lo ? 0 : s.sweep[SpanOf(Pack(lo, hi - 1))]) | s.rowsMask[hi];
         startPosition_.key |= static_cast<std::uint64_t>(along) << s.shift;
-        sliders_.push_back(s);
     }
 
     std::uint32_t onRow[8] = {}, onColumn[8] = {};
