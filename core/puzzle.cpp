@@ -78,6 +78,15 @@ void Puzzle::Search::Begin() {
     }
 }
 
+// The expansion is inlined here, so that the loop keeps the tables' addresses at hand.
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((flatten))
+#endif
+Puzzle::Search::State Puzzle::Search::Run() {
+    while (state_ == State::Running) ExpandNext();
+    return state_;
+}
+
 void Puzzle::Search::ExpandNext() {
     // One expansion adds at most kMaxPerExpansion nodes and keys: make room first, so that
     // neither array moves while it runs and a node can always be written at the tail.

@@ -89,9 +89,8 @@ public:
         }
         return state_;
     }
-    State Run() {
-        return Advance([] { return true; });
-    }
+    // Runs to the end: Advance without asking, its expansions in one loop.
+    State Run();
 
     State GetState() const { return state_; }
     // The solution once Solved, none otherwise.
