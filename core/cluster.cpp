@@ -112,11 +112,23 @@ std::string Signature(const PositionSpace& space, const std::vector<Position>& p
         signature += (b.BlockType() == player ? "P" : b.IsHorizontal() ? "H" : "V") +
                      std::to_string(b.IsHorizontal() ? b.Row() : b.Column()) + std::to_string(b.Length());
     }
+    // Each position's key in that order, read two sliders (six bits) at a time through a
+    // table of what those two places add to it.
+    const std::size_t n = sliders.size();
+    std::vector<int> shiftInOrder(n);
+    for (std::size_t rank = 0; rank < n; ++rank) shiftInOrder[order[rank]] = static_cast<int>(3 * (n - 1 - rank));
+    const std::size_t pairs = (n + 1) / 2;
+    std::vector<std::uint64_t> part(pairs * 64);
+    for (std::size_t t = 0; t < pairs; ++t)
+        for (unsigned bits = 0; bits < 64; ++bits) {
+            std::uint64_t value = static_cast<std::uint64_t>(bits & 7) << shiftInOrder[2 * t];
+            if (2 * t + 1 < n) value |= static_cast<std::uint64_t>(bits >> 3) << shiftInOrder[2 * t + 1];
+            part[t * 64 + bits] = value;
+        }
     std::uint64_t smallest = ~std::uint64_t{0};
     for (const Position& at : positions) {
         std::uint64_t key = 0;
-        for (std::size_t rank = 0; rank < order.size(); ++rank)
-            key |= ((at.key >> sliders[order[rank]].shift) & 7) << (3 * (order.size() - 1 - rank));
+        for (std::size_t t = 0; t < pairs; ++t) key |= part[t * 64 + ((at.key >> (6 * t)) & 63)];
         smallest = std::min(smallest, key);
     }
     char hex[17];
