@@ -4,12 +4,14 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/cluster.h"
 #include "core/puzzle.h"
@@ -96,6 +98,67 @@ void Reference(benchmark::State& state, const Board& board) {
     }
 }
 
+// Ours, a fresh search and the plain search timed in turn, round after round, so that all three
+// see the same stretch of the machine's noise; the best round of each is the figure least
+// disturbed by it. A round of ours (and of fresh) repeats its solve until it lasts about as
+// long as one plain solve, so that each sample spans a similar time.
+struct Interleaved {
+    double oursBest, oursMedian, freshBest, freshMedian, plainBest, plainMedian;  // milliseconds
+    int rounds;
+};
+
+Interleaved CompareInterleaved(const Board& board, int rounds) {
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    Puzzle::Search search(board);
+    auto ours = [&] {
+        search.Restart(board);
+        search.Run();
+        auto solution = search.Solution();
+        benchmark::DoNotOptimize(solution);
+    };
+    auto fresh = [&] {
+        auto solution = Puzzle::FindSolutionBFS(board);
+        benchmark::DoNotOptimize(solution);
+    };
+    auto plain = [&] {
+        auto solution = ReferenceFindSolutionBFS(board);
+        benchmark::DoNotOptimize(solution);
+    };
+    // One of each to warm the caches and size the repeats.
+    Clock::time_point t0 = Clock::now();
+    plain();
+    const double plainGuess = ms(Clock::now() - t0);
+    t0 = Clock::now();
+    for (int i = 0; i < 10; ++i) ours();
+    const double oursGuess = ms(Clock::now() - t0) / 10;
+    const int repeats = std::max(1, static_cast<int>(plainGuess / std::max(oursGuess, 1e-6)));
+    auto timed = [&](auto&& solve, int times) {
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < times; ++i) solve();
+        return ms(Clock::now() - start) / times;
+    };
+    std::vector<double> o, f, p;
+    for (int r = 0; r < rounds; ++r) {
+        // The order turns each round, so neither goes always first after the other.
+        if (r % 2 == 0) {
+            o.push_back(timed(ours, repeats));
+            f.push_back(timed(fresh, repeats));
+            p.push_back(timed(plain, 1));
+        } else {
+            p.push_back(timed(plain, 1));
+            f.push_back(timed(fresh, repeats));
+            o.push_back(timed(ours, repeats));
+        }
+    }
+    auto best = [](std::vector<double> v) { return *std::min_element(v.begin(), v.end()); };
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    return Interleaved{best(o), median(o), best(f), median(f), best(p), median(p), rounds};
+}
+
 // Keeps the median time of every benchmark for the closing comparison.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
@@ -158,25 +221,37 @@ int main(int argc, char** argv) {
         const auto it = reporter.medians.find(name);
         return it == reporter.medians.end() ? SummaryReporter::Median{std::nan(""), 0, 0} : it->second;
     };
-    std::printf("\nsummary: medians of repeated runs on one core (%u hardware threads)\n",
-                std::thread::hardware_concurrency());
-    std::printf("ours: one search restarted for each solve; fresh: a new search each time\n");
-    std::printf("%-10s %6s %10s %10s %12s %11s %12s %9s %10s %9s\n", "search", "moves", "expanded", "ours (ms)",
-                "positions/s", "ns/position", "peak bytes", "vs plain", "fresh (ms)", "vs plain");
+    // The record positions: ours, fresh and plain measured in turn (see CompareInterleaved).
+    constexpr int kRounds = 15;
+    std::map<std::string, Interleaved> paired;
+    for (const NamedPosition& p : RecordPositions()) paired[p.name] = CompareInterleaved(BoardFromGrid(p.grid), kRounds);
+
+    std::printf("\nsummary on one core (%u hardware threads)\n", std::thread::hardware_concurrency());
+    std::printf("ours: one search restarted for each solve; fresh: a new search each time; plain: the reference search\n");
+    std::printf("ours, fresh and plain timed in turn over %d rounds; \"vs plain\" is best round against best round\n",
+                kRounds);
     auto ratio = [](double plain, double ours) {
         return std::isnan(plain) || std::isnan(ours) ? std::string("-") : std::to_string(static_cast<int>(plain / ours)) + "x";
     };
-    auto row = [&](const std::string& label, const std::string& name, int moves) {
-        const SummaryReporter::Median m = median(name);
-        const double plain = median("reference/" + label).ms;
-        const double fresh = median("fresh/" + label).ms;
-        std::printf("%-10s %6s %10.0f %10.3f %11.2fM %11.0f %12.0f %9s %10s %9s\n", label.c_str(),
-                    moves < 0 ? "none" : std::to_string(moves).c_str(), m.expanded, m.ms, m.expanded / m.ms / 1e3,
-                    m.ms * 1e6 / m.expanded, m.peakBytes, ratio(plain, m.ms).c_str(),
-                    std::isnan(fresh) ? "-" : std::to_string(fresh).substr(0, 5).c_str(), ratio(plain, fresh).c_str());
-    };
-    for (const NamedPosition& p : RecordPositions()) row(p.name, "solve/" + std::string(p.name), p.moves);
-    for (int k = 1; k <= n; ++k) row("cluster/" + std::to_string(k), "cluster/" + std::to_string(k), -1);
+    std::printf("%-10s %6s %9s %10s %10s %11s %12s %10s %10s %9s %10s %9s\n", "search", "moves", "expanded",
+                "ours best", "ours med", "ns/position", "peak bytes", "plain best", "plain med", "vs plain",
+                "fresh best", "vs plain");
+    for (const NamedPosition& p : RecordPositions()) {
+        const SummaryReporter::Median m = median("solve/" + std::string(p.name));
+        const Interleaved& t = paired[p.name];
+        std::printf("%-10s %6d %9.0f %10.3f %10.3f %11.0f %12.0f %10.2f %10.2f %9s %10.3f %9s\n", p.name, p.moves,
+                    m.expanded, t.oursBest, t.oursMedian, t.oursBest * 1e6 / m.expanded, m.peakBytes, t.plainBest,
+                    t.plainMedian, ratio(t.plainBest, t.oursBest).c_str(), t.freshBest,
+                    ratio(t.plainBest, t.freshBest).c_str());
+    }
+    std::printf("\nunsolvable clusters explored to the end (medians of repeated runs)\n");
+    std::printf("%-10s %9s %10s %12s %11s %12s\n", "search", "expanded", "ours (ms)", "positions/s", "ns/position",
+                "peak bytes");
+    for (int k = 1; k <= n; ++k) {
+        const SummaryReporter::Median m = median("cluster/" + std::to_string(k));
+        std::printf("%-10s %9.0f %10.3f %11.2fM %11.0f %12.0f\n", ("cluster/" + std::to_string(k)).c_str(), m.expanded,
+                    m.ms, m.expanded / m.ms / 1e3, m.ms * 1e6 / m.expanded, m.peakBytes);
+    }
     std::printf("\nwhole-cluster analysis (every position and its minimum)\n");
     for (const NamedPosition& p : RecordPositions()) {
         const SummaryReporter::Median m = median("explore/" + std::string(p.name));
@@ -185,9 +260,9 @@ int main(int argc, char** argv) {
 
     double logSum = 0;
     int count = 0;
-    std::printf("\nagainst the published public solvers\n");
+    std::printf("\nagainst the published public solvers (ours: best round)\n");
     for (const PublicFigure& f : kPublic) {
-        const double ours = median("solve/" + std::string(f.name)).ms;
+        const double ours = paired[f.name].oursBest;
         const double best = std::min(f.goMs, f.cppMs);
         std::printf("%-10s ours %.3f ms, Go %.0f ms, C++ %.0f ms: %.1fx faster than the faster\n", f.name, ours,
                     f.goMs, f.cppMs, best / ours);
