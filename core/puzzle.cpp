@@ -56,6 +56,18 @@ void Puzzle::Search::Begin() {
     for (std::size_t k = 1; k < sliders.size() && keyBits + static_cast<int>(k) <= kSlotBits; ++k)
         runMarks_[k] = std::uint64_t{1} << (keyBits + k - 1);
 
+    // The cells the player block must find free to slide out from each place: those right of
+    // it on its row, as its run table has them; none where it may not leave from.
+    const PositionSpace::Slider& player = sliders[0];
+    for (int p = 0; p < 8; ++p) {
+        exitPath_[p] = 0;
+        if (player.rowsMask[p] == 0) continue;
+        const int row = space_.StartBoard().Blocks()[0].Row();
+        const unsigned own = static_cast<unsigned>(player.rowsMask[p] >> (row * 8)) & 0xFF;
+        if (static_cast<int>((player.runs[p * 256 + own] >> 3) & 7) < Board::GetClearCol()) continue;
+        const int from = p + std::popcount(own);
+        for (int col = from; col <= Board::Width; ++col) exitPath_[p] |= std::uint64_t{1} << (row * 8 + col);
+    }
     const PositionSpace::Position& start = space_.Start();
     nodeRoom_ = kFirstNodes;
     if (nodeCapacity_ < nodeRoom_) {
@@ -75,7 +87,26 @@ void Puzzle::Search::Begin() {
     if (PositionSpace::IsGoal(start.key)) {
         goal_ = 0;
         state_ = State::Solved;
+    } else if (CanLeave(start)) {
+        LeaveFrom(0);
     }
+}
+
+bool Puzzle::Search::CanLeave(const PositionSpace::Position& at) const {
+    const std::uint64_t path = exitPath_[at.key & 7];
+    return (path != 0) & ((at.cells[0] & path) == 0);
+}
+
+// The goal is node `from` with the player block slid out: the last move of the solution.
+void Puzzle::Search::LeaveFrom(std::uint32_t from) {
+    const PositionSpace::Slider& player = space_.Sliders()[0];
+    const PositionSpace::Position& at = nodes_[from].at;
+    const int p = static_cast<int>(at.key & 7);
+    const int out = Board::GetClearCol();
+    nodes_[tail_] = Node{PositionSpace::Moved(at, player, p, out), from, 0,
+                         static_cast<std::uint16_t>(PositionSpace::SpanOf(PositionSpace::Pack(p, out)))};
+    goal_ = static_cast<std::uint32_t>(tail_++);
+    state_ = State::Solved;
 }
 
 // The expansion is inlined here, so that the loop keeps the tables' addresses at hand.
@@ -91,7 +122,7 @@ void Puzzle::Search::ExpandNext() {
     // One expansion adds at most kMaxPerExpansion nodes and keys: make room first, so that
     // neither array moves while it runs and a node can always be written at the tail.
     if ((tail_ + kMaxPerExpansion) * 2 > slots_.size()) GrowSlots();
-    if (tail_ + kMaxPerExpansion > nodeRoom_) GrowNodes();
+    if (tail_ + kMaxPerExpansion + 1 > nodeRoom_) GrowNodes();  // and one for the goal
     std::uint64_t* const slots = slots_.data();
     const std::size_t mask = slots_.size() - 1;
     const int hashShift = slotShift_;
@@ -180,10 +211,9 @@ void Puzzle::Search::ExpandNext() {
             node.swept = static_cast<std::uint16_t>(PositionSpace::SpanOf(PositionSpace::Pack(std::min(run.p, q), std::max(run.p, q))));
             nodes[tail] = node;
             tail += fresh;
-            if (PositionSpace::IsGoal(key) & (fresh != 0)) {
-                goal_ = static_cast<std::uint32_t>(tail - 1);
-                state_ = State::Solved;
+            if (CanLeave(node.at) & (fresh != 0)) {
                 tail_ = tail;
+                LeaveFrom(static_cast<std::uint32_t>(tail - 1));
                 return;
             }
         }

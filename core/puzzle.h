@@ -65,7 +65,12 @@ public:
 //   it is new: its node is written at the tail either way, and the tail moves only if it
 //   was; that outcome is a coin toss the processor would often guess wrong.
 // - The first goal generated is the first goal the plain search would take from its queue,
-//   so the search stops as soon as it generates one.
+//   and the search knows it before: it stops as soon as it generates the first position
+//   from which the player block can slide out. No goal lies as near the start as that
+//   position (a goal is only ever reached from such a position, and this is the first),
+//   so the plain search expands it before any other that can let the player out, and its
+//   first move from it, the player's run being listed first and its farthest place first,
+//   is the player sliding out.
 class Puzzle::Search {
 public:
     enum class State { Running, Solved, Unsolvable };
@@ -108,6 +113,8 @@ private:
     };
 
     void Begin();
+    bool CanLeave(const PositionSpace::Position& at) const;
+    void LeaveFrom(std::uint32_t from);
     void ExpandNext();
     void GrowNodes();
     void GrowSlots();
@@ -128,6 +135,7 @@ private:
     std::vector<std::uint64_t> slots_;
     std::vector<std::uint64_t> oldSlots_;  // the table before the last growth, kept for reuse
     std::uint64_t keyMask_ = 0;
+    std::uint64_t exitPath_[8] = {};  // by the player block's place: the cells it needs free to leave
     int slotShift_ = 0;
     std::size_t peakBytes_ = 0;
     std::optional<std::uint32_t> goal_;

@@ -126,6 +126,31 @@ TEST(Solver, UnusualStartsMatchTheReferenceExactly) {
     }
 }
 
+TEST(Solver, EndgamesWhereThePlayerCanLeaveMatchTheReference) {
+    struct Case {
+        const char* what;
+        Board board;
+        int moves;
+    };
+    const Case cases[] = {
+        {"free run with others about", Board({Player(1), V(0, 0, 3), H(5, 0, 3), V(3, 4)}), 1},
+        // From the last inside column the player may not step out: it backs off first.
+        {"touching the edge", Board({Player(4), V(0, 0)}), 2},
+        {"touching the edge, boxed in", Board({Player(4), V(1, 3), H(0, 4)}), 3},
+        {"path opened by the last move", Board({Player(0), V(1, 4), H(0, 0, 3)}), 2},
+    };
+    for (const Case& c : cases) {
+        const auto solution = Puzzle::FindSolutionBFS(c.board);
+        ASSERT_TRUE(solution) << c.what;
+        EXPECT_EQ(solution->MoveCount, c.moves) << c.what;
+        ExpectSameSolution(solution, ReferenceFindSolutionBFS(c.board), c.what);
+    }
+    // A start the player can leave from is solved before any position is expanded.
+    Puzzle::Search search(cases[0].board);
+    EXPECT_EQ(search.GetState(), Puzzle::Search::State::Solved);
+    EXPECT_EQ(search.Expanded(), 0u);
+}
+
 TEST(Solver, SeveralShortestSolutionsResolveTheSameWay) {
     // Two blockers, each movable up or down: four equally short solutions.
     const Board board({Player(0), V(1, 3), V(2, 4), H(0, 4, 2), H(5, 4, 2)});
