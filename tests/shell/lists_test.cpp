@@ -28,6 +28,8 @@
 #include "shell/scene_select_stage.h"
 #include "storage/user_storage.h"
 
+#include "shell/lobby_fixture.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -393,33 +395,9 @@ TEST_F(ListTest, TheDistanceEffectShiftsARowsChildrenSideways) {
 
 // ---- the lobby's pack and stage lists ----
 
-class LobbyListsTest : public ::testing::Test {
+class LobbyListsTest : public LobbyTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("makijam-lists-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        engine::SetAssetsFolder(MAKIJAM_ASSETS_DIR);
-        engine::SetDataFolder(dir_);
-        texts_.LoadFromAssets();
-        texts_.AddFromAssets("localization/game.tsv");
-        world_ = std::make_unique<engine::World>();
-        manager_ = &GameManager::Build(*world_, {&store_, nullptr, &texts_, nullptr});
-        manager_->Start();
-        world_->Run(1);
-    }
-    void TearDown() override {
-        world_.reset();
-        fs::remove_all(dir_);
-    }
-    template <class T>
-    T& Screen(SceneType type) {
-        return *dynamic_cast<T*>(manager_->sceneChanger->scenes[static_cast<int>(type)].Get());
-    }
-    void Go(SceneType type) {
-        manager_->ChangeTo(type);
-        world_->Run(1);
-    }
+    LobbyListsTest() : LobbyTest({.withTexts = true}) {}
     void OpenStages(ModeType pack) {
         UserStorage::CurStageType(pack);
         manager_->ChangeToSelectStage(pack);
@@ -434,11 +412,6 @@ protected:
         for (int id = first; id <= last; ++id) TableStage::instance().SetStageClear(pack, id, stars, 9, result);
     }
 
-    fs::path dir_;
-    engine::Localization texts_;
-    engine::MemoryKeyValueStore store_;
-    std::unique_ptr<engine::World> world_;
-    GameManager* manager_ = nullptr;
 };
 
 TEST_F(LobbyListsTest, ALockedLevelOpensItsPopupWithTheStarsItNeeds) {

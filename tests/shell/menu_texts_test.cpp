@@ -25,38 +25,17 @@
 #include "storage/encrypted_prefs.h"
 #include "storage/user_storage.h"
 
+#include "shell/lobby_fixture.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 const std::regex kKeyLike("(QB_UI_[0-9]{4}|MJ_[A-Z0-9_]+|ENGINE_[A-Z0-9_]+)");
 
-class MenuTexts : public ::testing::Test {
+class MenuTexts : public LobbyTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("makijam-texts-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        engine::SetAssetsFolder(MAKIJAM_ASSETS_DIR);
-        engine::SetDataFolder(dir_);
-        ASSERT_TRUE(texts_.LoadFromAssets());
-        ASSERT_TRUE(texts_.AddFromAssets("localization/game.tsv"));
-        world_ = std::make_unique<engine::World>();
-        EncryptedPrefs::SetStore(&store_);
-        UserStorage::SetLocalization(&texts_);
-        manager_ = &GameManager::Build(*world_, {&store_, nullptr, &texts_, nullptr});
-        manager_->Start();
-        world_->Run(1);
-    }
-    void TearDown() override {
-        world_.reset();
-        fs::remove_all(dir_);
-    }
-
-    void Go(SceneType type) {
-        manager_->ChangeTo(type);
-        world_->Run(1);
-    }
+    MenuTexts() : LobbyTest({.withTexts = true}) {}
     void Open(PopupType type) {
         ASSERT_NE(manager_->OpenPopup(type), nullptr) << EnumName(type);
         world_->Run(0.6f);
@@ -74,12 +53,6 @@ protected:
         }
         EXPECT_GT(shown, 2) << where << ": hardly any text is shown";
     }
-
-    fs::path dir_;
-    engine::Localization texts_;
-    engine::MemoryKeyValueStore store_;
-    std::unique_ptr<engine::World> world_;
-    GameManager* manager_ = nullptr;
 };
 
 TEST_F(MenuTexts, EveryKeyTheLobbyShowsIsInTheTable) {

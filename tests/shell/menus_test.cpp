@@ -28,49 +28,18 @@
 #include "time/ntp_date_time.h"
 #include "time/time_util.h"
 
+#include "shell/lobby_fixture.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-class MenusTest : public ::testing::Test {
+class MenusTest : public LobbyTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("makijam-menus-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        engine::SetAssetsFolder(MAKIJAM_ASSETS_DIR);
-        engine::SetDataFolder(dir_);
-        world_ = std::make_unique<engine::World>();
-        manager_ = &GameManager::Build(*world_, {&store_, nullptr, nullptr, nullptr});
-        if (startAtOnce_) Begin();
-    }
-    void Begin() {
-        manager_->Start();
-        world_->Run(1);
-    }
-    void TearDown() override {
-        world_.reset();
-        fs::remove_all(dir_);
-    }
-
-    template <class T>
-    T& Screen(SceneType type) {
-        return *dynamic_cast<T*>(manager_->sceneChanger->scenes[static_cast<int>(type)].Get());
-    }
-    void Go(SceneType type) {
-        manager_->ChangeTo(type);
-        world_->Run(1);
-    }
+    MenusTest() : LobbyTest({}) {}
     void ClearBeginner(int stages) {
         for (int id = 1; id <= stages; ++id) TableStage::instance().SetStageClear(beginner, id, 3, 5, GameClearResult::perfect);
     }
-    engine::SceneObject* Find(const std::string& name) { return world_->FindObject(name); }
-
-    bool startAtOnce_ = true;
-    fs::path dir_;
-    engine::MemoryKeyValueStore store_;
-    std::unique_ptr<engine::World> world_;
-    GameManager* manager_ = nullptr;
 };
 
 TEST_F(MenusTest, StartsOnTheTitleWithTheBuildsVersionStored) {
@@ -108,7 +77,7 @@ TEST_F(MenusTest, ANewDayCountsAPlayDayAndOpensTheAttendance) {
 // The packs already seen, stored before the start-up runs.
 class SeenPacksTest : public MenusTest {
 protected:
-    SeenPacksTest() { startAtOnce_ = false; }
+    SeenPacksTest() { setup_.startAtOnce = false; }
 };
 
 TEST_F(SeenPacksTest, AFirstRunCountsEveryPackAsSeen) {
