@@ -28,7 +28,7 @@
 #include "shell/scene_select_stage.h"
 #include "storage/user_storage.h"
 
-#include "shell/lobby_fixture.h"
+#include "shell/menu_lobby_fixture.h"
 
 namespace {
 
@@ -395,9 +395,9 @@ TEST_F(ListTest, TheDistanceEffectShiftsARowsChildrenSideways) {
 
 // ---- the lobby's pack and stage lists ----
 
-class LobbyListsTest : public LobbyTest {
+class LobbyListsTest : public MenuLobbyTest {
 protected:
-    LobbyListsTest() : LobbyTest({.withTexts = true}) {}
+    LobbyListsTest() : MenuLobbyTest({.withTexts = true}) {}
     void OpenStages(ModeType pack) {
         UserStorage::CurStageType(pack);
         manager_->ChangeToSelectStage(pack);

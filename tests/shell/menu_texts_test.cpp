@@ -25,7 +25,7 @@
 #include "storage/encrypted_prefs.h"
 #include "storage/user_storage.h"
 
-#include "shell/lobby_fixture.h"
+#include "shell/menu_lobby_fixture.h"
 
 namespace {
 
@@ -33,9 +33,9 @@ namespace fs = std::filesystem;
 
 const std::regex kKeyLike("(QB_UI_[0-9]{4}|MJ_[A-Z0-9_]+|ENGINE_[A-Z0-9_]+)");
 
-class MenuTexts : public LobbyTest {
+class MenuTexts : public MenuLobbyTest {
 protected:
-    MenuTexts() : LobbyTest({.withTexts = true}) {}
+    MenuTexts() : MenuLobbyTest({.withTexts = true}) {}
     void Open(PopupType type) {
         ASSERT_NE(manager_->OpenPopup(type), nullptr) << EnumName(type);
         world_->Run(0.6f);

@@ -28,15 +28,15 @@
 #include "time/ntp_date_time.h"
 #include "time/time_util.h"
 
-#include "shell/lobby_fixture.h"
+#include "shell/menu_lobby_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class MenusTest : public LobbyTest {
+class MenusTest : public MenuLobbyTest {
 protected:
-    MenusTest() : LobbyTest({}) {}
+    MenusTest() : MenuLobbyTest({}) {}
     void ClearBeginner(int stages) {
         for (int id = 1; id <= stages; ++id) TableStage::instance().SetStageClear(beginner, id, 3, 5, GameClearResult::perfect);
     }
