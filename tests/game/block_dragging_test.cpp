@@ -103,11 +103,8 @@ TEST_F(BlockDragging, InHintModeOnlyTheHintedBlockMovesAndATapMakesTheHintedMove
     GCB::HintMode() = true;
     Controller().GetSolution();
     Controller().SetHint();
-    const auto hinted = std::find_if(GCB::gameObjs().begin(), GCB::gameObjs().end(), [](const auto& ref) {
-        return ref->template GetComponent<BlockMovement>()->isthiscurrHintObj;
-    });
-    ASSERT_NE(hinted, GCB::gameObjs().end());
-    const int hintedIndex = static_cast<int>(hinted - GCB::gameObjs().begin());
+    const int hintedIndex = HintedIndex();
+    ASSERT_GE(hintedIndex, 0);
     const Board next = GCB::sln()->Sequence()[1];
     const Block expected = next.Blocks()[static_cast<std::size_t>(hintedIndex)];
 

@@ -141,6 +141,15 @@ protected:
     bool GhostShown() { return Ghost2().ActiveSelf() || Ghost3().ActiveSelf(); }
     engine::SceneObject& Arrow() { return *Controller().HintArrow.Get(); }
     HintChecker& Checker() { return *Controller().hintChecker.Get(); }
+    // Taps the hinted block, as hint mode lets a tap make the hinted move, until the stage
+    // is cleared or moves taps are made.
+    void TapTheHintedBlocks(int moves) {
+        for (int step = 0; step < moves && !Controller().levelClear; ++step) {
+            const int hinted = HintedIndex();
+            ASSERT_GE(hinted, 0) << step;
+            Tap(hinted);
+        }
+    }
     // A touch on the empty background: a touch-up that moves nothing.
     void TouchBackground() {
         world_->GetGestures().PointerDown({-500, -940});
@@ -270,13 +279,7 @@ TEST_F(AutomaticHint, HintModeWalksThroughTheSolutionToAClearThatCannotBePerfect
     ASSERT_TRUE(GCB::sln());
     world_->Tick();  // touches reach the blocks from the frame after the solve popup closed
     const int minimum = GCB::sln()->MoveCount;
-    for (int step = 0; step < minimum && !Controller().levelClear; ++step) {
-        const auto hinted = std::find_if(GCB::gameObjs().begin(), GCB::gameObjs().end(), [](const auto& ref) {
-            return ref->template GetComponent<BlockMovement>()->isthiscurrHintObj;
-        });
-        ASSERT_NE(hinted, GCB::gameObjs().end()) << step;
-        Tap(static_cast<int>(hinted - GCB::gameObjs().begin()));
-    }
+    ASSERT_NO_FATAL_FAILURE(TapTheHintedBlocks(minimum));
     world_->Run(1);
     EXPECT_TRUE(Controller().levelClear);
     EXPECT_EQ(Controller().TotalMove(), minimum);
@@ -289,10 +292,9 @@ TEST_F(AutomaticHint, AnUndoPausesHintMode) {
     Controller().UseHint();
     world_->Run(0.1f);
     ASSERT_TRUE(GCB::HintMode());
-    const auto hinted = std::find_if(GCB::gameObjs().begin(), GCB::gameObjs().end(), [](const auto& ref) {
-        return ref->template GetComponent<BlockMovement>()->isthiscurrHintObj;
-    });
-    Tap(static_cast<int>(hinted - GCB::gameObjs().begin()));
+    const int hinted = HintedIndex();
+    ASSERT_GE(hinted, 0);
+    Tap(hinted);
     ASSERT_EQ(Controller().TotalMove(), 1);
     Controller().Undo();
     world_->Run(1);
@@ -469,13 +471,7 @@ TEST_F(HintButtonTest, TheFirstStageStartsHintModeByItselfAndStillRatesPerfect) 
     ASSERT_TRUE(GCB::HintMode());
     EXPECT_EQ(UserStorage::Hint(), hints);
     const int minimum = GCB::sln()->MoveCount;
-    for (int step = 0; step < minimum && !Controller().levelClear; ++step) {
-        const auto hinted = std::find_if(GCB::gameObjs().begin(), GCB::gameObjs().end(), [](const auto& ref) {
-            return ref->template GetComponent<BlockMovement>()->isthiscurrHintObj;
-        });
-        ASSERT_NE(hinted, GCB::gameObjs().end()) << step;
-        Tap(static_cast<int>(hinted - GCB::gameObjs().begin()));
-    }
+    ASSERT_NO_FATAL_FAILURE(TapTheHintedBlocks(minimum));
     world_->Run(1);
     EXPECT_TRUE(Controller().levelClear);
     EXPECT_EQ(Controller().clearResult, GameClearResult::perfect);

@@ -93,6 +93,13 @@ protected:
         Settle();
     }
     void Settle() { world_->Run(1.0f); }
+    // The index of the block hint mode points at, or -1 when none is hinted.
+    static int HintedIndex() {
+        const auto& objects = GCB::gameObjs();
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            if (objects[i]->GetComponent<BlockMovement>()->isthiscurrHintObj) return static_cast<int>(i);
+        return -1;
+    }
 
     // The four moves that open the player's path: the bottom block to the left, the long
     // block down, (1, 4) up and (2, 5) down.
