@@ -13,6 +13,7 @@
 #include "rewards/reward_sound.h"
 #include "shell/base/easing_util.h"
 #include "shell/base/popup_control.h"
+#include "rewards/reward_rays.h"
 #include "shell/base/style.h"
 #include "storage/user_storage.h"
 
@@ -274,13 +275,7 @@ PanelHintStageReward& PanelHintStageReward::Build(engine::SceneObject& parent, c
     closedStep.SetLocalPosition(kBoxAt);
     engine::SceneObject& openedStep = *card.CreateChild("Step_1");
     openedStep.SetLocalPosition(kBoxAt);
-    engine::Sprite& rays = UiStyle::AddPicture(openedStep, "imgRays", {0, 20, 0}, "art/rewards/rays.svg", 620, 620, 1);
-    auto& spin = rays.Object().AddComponent<engine::RotationTween>();
-    spin.from = {0, 0, 0};
-    spin.to = {0, 0, 360};
-    spin.duration = 12;
-    spin.loop = engine::TweenLoop::Loop;
-    spin.PlayForward();
+    AddRays(openedStep, "imgRays", {0, 20, 0}, 620, 360, 12);
     for (std::size_t i = 0; i < kBoxNames.size(); ++i) {
         const std::string box = kBoxNames[i];
         panel.closedBoxes.emplace_back(

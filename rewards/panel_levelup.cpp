@@ -8,6 +8,7 @@
 #include "engine/audio.h"
 #include "shell/base/easing_util.h"
 #include "shell/base/popup_control.h"
+#include "rewards/reward_rays.h"
 #include "shell/base/style.h"
 
 namespace {
@@ -66,17 +67,7 @@ PanelLevelup& PanelLevelup::Build(engine::SceneObject& parent, const ClearPanelS
     if (made.title) made.title->Object().SetLocalPosition({0, top - UiStyle::kCardPadding - UiStyle::kTitleHeight / 2, 0});
 
     // The new level's emblem, swelling in with a glow turning slowly behind it.
-    engine::SceneObject& glow = *card.CreateChild("imgGlow");
-    glow.SetLocalPosition({0, 40, 0});
-    auto& rays = glow.AddComponent<engine::Sprite>();
-    rays.picture = "art/rewards/rays.svg";
-    rays.width = rays.height = 560;
-    rays.depth = 1;
-    auto& spin = glow.AddComponent<engine::RotationTween>();
-    spin.to = {0, 0, -360};
-    spin.duration = 24;
-    spin.loop = engine::TweenLoop::Loop;
-    spin.PlayForward();
+    AddRays(card, "imgGlow", {0, 40, 0}, 560, -360, 24);
     engine::SceneObject& emblems = *card.CreateChild("levelImages");
     emblems.SetLocalPosition({0, 40, 0});
     auto& pop = emblems.AddComponent<engine::ScaleTween>();

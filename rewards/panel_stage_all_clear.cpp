@@ -10,6 +10,7 @@
 #include "engine/audio.h"
 #include "shell/base/easing_util.h"
 #include "shell/base/popup_control.h"
+#include "rewards/reward_rays.h"
 #include "shell/base/style.h"
 
 namespace {
@@ -83,18 +84,7 @@ PanelStageAllClear& PanelStageAllClear::Build(engine::SceneObject& parent, const
     panel.services = services;
 
     // A trophy over the card's top edge with a ring of sparkles, the pack's plate under it.
-    engine::SceneObject& glow = *card.CreateChild("imgGlow");
-    glow.SetLocalPosition({0, top + 10, 0});
-    auto& rays = glow.AddComponent<engine::Sprite>();
-    rays.picture = "art/rewards/rays.svg";
-    rays.width = rays.height = 520;
-    rays.depth = 1;
-    auto& spin = glow.AddComponent<engine::RotationTween>();
-    spin.from = {0, 0, 0};
-    spin.to = {0, 0, -360};
-    spin.duration = 24;
-    spin.loop = engine::TweenLoop::Loop;
-    spin.PlayForward();
+    AddRays(card, "imgGlow", {0, top + 10, 0}, 520, -360, 24);
     engine::SceneObject& trophy = *card.CreateChild("imgTrophy");
     trophy.SetLocalPosition({0, top + 20, 0});
     auto& cup = trophy.AddComponent<engine::Sprite>();
