@@ -146,22 +146,22 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
         const Block& b = blocks[sliders_[k].index];
         (b.IsHorizontal() ? onRow[b.Row()] : onColumn[b.Column()]) |= std::uint32_t{1} << k;
     }
-    // A span's cells are one line's cells lo .. hi + length - 1: its sliders, and those of
-    // every line crossing it there, gathered cell by cell as the span grows.
+    // A move between lo and hi leaves free the span's cells lo .. hi - 1 when the block went
+    // to hi, and lo + length .. hi + length - 1 when it went to lo.
     for (Slider& s : sliders_) {
         const Block& b = blocks[s.index];
         const int across = b.IsHorizontal() ? b.Row() : b.Column();
         const std::uint32_t own = b.IsHorizontal() ? onRow[across] : onColumn[across];
         const std::uint32_t* crossing = b.IsHorizontal() ? onColumn : onRow;
         const int limit = (s.index == 0 ? Board::Width + 1 : Board::Width) - b.Length();
-        for (int lo = 0; lo <= limit; ++lo) {
-            std::uint32_t lines = own;
-            for (int cell = lo; cell < lo + b.Length() - 1; ++cell) lines |= crossing[cell];
-            for (int hi = lo; hi <= limit; ++hi) {
-                lines |= crossing[hi + b.Length() - 1];
-                s.crossed[SpanOf(Pack(lo, hi))] = lines;
-            }
-        }
+        for (int lo = 0; lo <= limit; ++lo)
+            for (int hi = lo; hi <= limit; ++hi)
+                for (int toHigh = 0; toHigh < 2; ++toHigh) {
+                    std::uint32_t lines = own;
+                    const int first = toHigh ? lo : lo + b.Length();
+                    for (int cell = first; cell < first + hi - lo; ++cell) lines |= crossing[cell];
+                    s.reopened[toHigh][SpanOf(Pack(lo, hi))] = lines;
+                }
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -37,9 +38,12 @@ public:
         std::uint64_t columnsMask[8];
         // Row-major cells the block covers anywhere in a run, by packed run.
         std::uint64_t sweep[64];
-        // The sliders on the lines through those cells: the block's own line and the lines
-        // crossing it there, by packed run. Only their runs can change when it moves there.
-        std::uint32_t crossed[64];
+        // The sliders whose runs a move of this block can have widened into the cells it
+        // swept: those on its own line, and those on the lines crossing it at the cells the
+        // move left free (a crossing line meets the swept cells in one cell, and a run cannot
+        // reach a cell the block now covers). By where the block went, the low end of the
+        // span [0] or its high end [1], and the span without its flag.
+        std::uint32_t reopened[2][64];
     };
 
     // The free run of one slider in one position: it may stand anywhere in [lo, hi].
@@ -71,7 +75,8 @@ public:
 
     // The packed run of one slider: one look-up on its place and its line's byte.
     static unsigned PackedRun(const Slider& s, const Position& at) {
-        return s.runs[((at.key >> s.shift) & 7) * 256 + reinterpret_cast<const unsigned char*>(at.cells)[s.line]];
+        // The place times 256, by one rotation: the place's three bits land on bits 8 to 10.
+        return s.runs[(std::rotr(at.key, s.shift - 8) & 0x700) + reinterpret_cast<const unsigned char*>(at.cells)[s.line]];
     }
 
     // The packed run of every slider into runs[], and the sliders that can move as a bit mask.

@@ -2,6 +2,8 @@
 #include "core/puzzle.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -15,6 +17,14 @@ constexpr std::size_t kFirstSlots = 16384;
 constexpr std::size_t kFirstNodes = 2048;
 // One expansion enters at most this many places: five for each sliding block.
 constexpr std::size_t kMaxPerExpansion = PositionSpace::kMaxSliders * 5;
+
+// The cells a move from place p to place q sweeps, as a packed run without its flag.
+constexpr auto kMoveSpan = [] {
+    std::array<std::array<std::uint16_t, 8>, 8> spans{};
+    for (int p = 0; p < 8; ++p)
+        for (int q = 0; q < 8; ++q) spans[p][q] = static_cast<std::uint16_t>(PositionSpace::SpanOf(PositionSpace::Pack(std::min(p, q), std::max(p, q))));
+    return spans;
+}();
 
 // A hint that the slot will be read soon, where the compiler offers one.
 inline void Prefetch(const void* address) {
@@ -109,16 +119,20 @@ void Puzzle::Search::LeaveFrom(std::uint32_t from) {
     state_ = State::Solved;
 }
 
-// The expansion is inlined here, so that the loop keeps the tables' addresses at hand.
-#if defined(__GNUC__) || defined(__clang__)
-__attribute__((flatten))
-#endif
 Puzzle::Search::State Puzzle::Search::Run() {
-    while (state_ == State::Running) ExpandNext();
+    while (state_ == State::Running) Expand(SIZE_MAX);
     return state_;
 }
 
-void Puzzle::Search::ExpandNext() {
+void Puzzle::Search::ExpandNext() { Expand(1); }
+
+// The expansion loop keeps the queue's ends and the tables in locals: a store into the
+// slot or node arrays could otherwise be taken to change the search's own fields, and
+// they would be read again after each one.
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((flatten))
+#endif
+void Puzzle::Search::Expand(std::size_t most) {
     // One expansion adds at most kMaxPerExpansion nodes and keys: make room first, so that
     // neither array moves while it runs and a node can always be written at the tail.
     if ((tail_ + kMaxPerExpansion) * 2 > slots_.size()) GrowSlots();
@@ -127,98 +141,96 @@ void Puzzle::Search::ExpandNext() {
     const std::size_t mask = slots_.size() - 1;
     const int hashShift = slotShift_;
     const std::uint64_t keyMask = keyMask_;
+    const std::size_t tailLimit = std::min(slots_.size() / 2 - kMaxPerExpansion, nodeRoom_ - kMaxPerExpansion - 1);
     // The slot holding key, or the empty slot where it goes, probing on from slot i.
     auto probeFrom = [=](std::size_t i, std::uint64_t key) {
         while (slots[i] != 0 && (slots[i] & keyMask) != key) i = (i + 1) & mask;
         return i;
     };
     auto home = [=](std::uint64_t key) { return static_cast<std::size_t>((key * kHashFactor) >> hashShift); };
-
-    Prefetch(&nodes_[head_ + 8]);  // the queue is read in order, and soon
-    const Node current = nodes_[head_];
-    const auto self = static_cast<std::uint32_t>(head_++);
-    // Which runs need looking at (the class comment says why the others are skipped),
-    // decided first with few branches: they would be coin tosses. Not a boxed-in block's,
-    // not the moved block's when it has run marks, and not, of a block listed before the
-    // moved one, a run that shares no cell with those the move swept.
-    const std::vector<PositionSpace::Slider>& sliders = space_.Sliders();
-    const int count = static_cast<int>(sliders.size());
-    int moved = 0;
-    std::uint64_t swept = 0;
-    std::uint32_t crossed = 0;  // the sliders before the moved one on lines the move crossed
-    std::uint32_t cameWithParent = 0;
-    if (self != 0) {
-        moved = current.moved;
-        const PositionSpace::Slider& m = sliders[moved];
-        swept = m.sweep[current.swept];
-        crossed = m.crossed[current.swept] & ((std::uint32_t{1} << moved) - 1);
-        if (runMarks_[moved]) cameWithParent = std::uint32_t{1} << moved;
-    }
-    std::uint8_t runs[PositionSpace::kMaxSliders];
-    std::uint32_t open = 0;
-    // Before the moved block, only the lines the move crossed can hold a run it touches.
-    for (; crossed; crossed &= crossed - 1) {
-        const int k = std::countr_zero(crossed);
-        const unsigned run = PositionSpace::PackedRun(sliders[k], current.at);
-        runs[k] = static_cast<std::uint8_t>(run);
-        const bool crosses = swept & sliders[k].sweep[PositionSpace::SpanOf(run)];
-        open |= static_cast<std::uint32_t>((run / PositionSpace::kCanMove) & crosses) << k;
-    }
-    for (int k = moved; k < count; ++k) {
-        const unsigned run = PositionSpace::PackedRun(sliders[k], current.at);
-        runs[k] = static_cast<std::uint8_t>(run);
-        open |= static_cast<std::uint32_t>(run / PositionSpace::kCanMove) << k;
-    }
-    open &= ~cameWithParent;
-
-    // Each open run's first place is looked up below: start all those loads at once.
-    std::size_t firstHome[PositionSpace::kMaxSliders];
-    for (std::uint32_t o = open; o; o &= o - 1) {
-        const int k = std::countr_zero(o);
-        const int shift = sliders[k].shift;
-        const std::uint64_t first = (current.at.key & ~(std::uint64_t{7} << shift)) | std::uint64_t{runs[k] & 7u} << shift;
-        firstHome[k] = home(first);
-        Prefetch(&slots[firstHome[k]]);
-    }
-
+    const PositionSpace::Slider* const sliders = space_.Sliders().data();
+    const int count = static_cast<int>(space_.Sliders().size());
+    const std::uint64_t* const runMarks = runMarks_.data();
     Node* const nodes = nodes_.get();
+    std::size_t head = head_;
     std::size_t tail = tail_;
-    for (; open; open &= open - 1) {
-        const int k = std::countr_zero(open);
-        const PositionSpace::Slider& s = sliders[k];
-        const PositionSpace::Run run = PositionSpace::Unpack(s, current.at.key, runs[k]);
-        // A run is marked on its first place, the block at lo. The slot array stays put
-        // during the expansion, so the slot found here is where the mark goes later; if
-        // the place is new, a key entered meanwhile may take that slot, and the probe for
-        // it simply goes on from there.
-        const std::uint64_t base = current.at.key - (static_cast<std::uint64_t>(run.p) << s.shift);
-        const std::uint64_t first = base + (static_cast<std::uint64_t>(run.lo) << s.shift);
-        std::size_t firstSlot = probeFrom(firstHome[k], first);
-        const std::uint64_t mark = runMarks_[k];
-        if (slots[firstSlot] & mark) continue;  // all visited
-        const std::uint64_t rows = current.at.cells[0] ^ s.rowsMask[run.p];
-        const std::uint64_t columns = current.at.cells[1] ^ s.columnsMask[run.p];
-        Node node{{}, self, static_cast<std::uint16_t>(k), 0};
-        const std::uint32_t order = PositionSpace::PlaceOrder(s, run);
-        for (std::uint32_t n = order & 7, places = order >> 3; n; --n, places >>= 3) {
-            const int q = static_cast<int>(places & 7);
-            const std::uint64_t key = base + (static_cast<std::uint64_t>(q) << s.shift);
-            const std::size_t i = probeFrom(q == run.lo ? firstSlot : home(key), key);
-            const std::uint64_t fresh = slots[i] == 0;
-            slots[i] |= (kPresent | key) & (0 - fresh);
-            firstSlot = q == run.lo ? i : firstSlot;
-            node.at = PositionSpace::Position{key, {rows ^ s.rowsMask[q], columns ^ s.columnsMask[q]}};
-            node.swept = static_cast<std::uint16_t>(PositionSpace::SpanOf(PositionSpace::Pack(std::min(run.p, q), std::max(run.p, q))));
-            nodes[tail] = node;
-            tail += fresh;
-            if (CanLeave(node.at) & (fresh != 0)) {
-                tail_ = tail;
-                LeaveFrom(static_cast<std::uint32_t>(tail - 1));
-                return;
-            }
+    const std::size_t end = head + std::min(most, SIZE_MAX - head);
+
+    while (head < tail && head < end && tail <= tailLimit) {
+        Prefetch(&nodes[head + 8]);  // the queue is read in order, and soon
+        const PositionSpace::Position at = nodes[head].at;
+        const std::uint32_t moved = nodes[head].moved;
+        const std::uint32_t span = nodes[head].swept;
+        const auto self = static_cast<std::uint32_t>(head++);
+        // Which runs need looking at (the class comment says why the others are skipped),
+        // decided first with few branches: they would be coin tosses. Not a boxed-in block's,
+        // not the moved block's when it has run marks, and not, of a block listed before the
+        // moved one, a run that shares no cell with those the move swept. The start has
+        // moved 0, so none lies before it.
+        const PositionSpace::Slider& m = sliders[moved];
+        const std::uint64_t swept = m.sweep[span];
+        const std::uint32_t before = (std::uint32_t{1} << moved) - 1;
+        std::uint8_t runs[PositionSpace::kMaxSliders];
+        std::uint32_t open = 0;
+        const bool toHigh = ((at.key >> m.shift) & 7) == ((span >> 3) & 7);
+        for (std::uint32_t crossed = m.reopened[toHigh][span] & before; crossed; crossed &= crossed - 1) {
+            const int k = std::countr_zero(crossed);
+            const unsigned run = PositionSpace::PackedRun(sliders[k], at);
+            runs[k] = static_cast<std::uint8_t>(run);
+            const bool crosses = swept & sliders[k].sweep[PositionSpace::SpanOf(run)];
+            open |= static_cast<std::uint32_t>((run / PositionSpace::kCanMove) & crosses) << k;
         }
-        slots[firstSlot] |= mark;
+        for (int k = static_cast<int>(moved); k < count; ++k) {
+            const unsigned run = PositionSpace::PackedRun(sliders[k], at);
+            runs[k] = static_cast<std::uint8_t>(run);
+            open |= static_cast<std::uint32_t>(run / PositionSpace::kCanMove) << k;
+        }
+        open &= ~(static_cast<std::uint32_t>(runMarks[moved] != 0) << moved);
+
+        // The player can leave only from a position its last move opened the way in: the
+        // position expanded here could not, or the search would have stopped at it.
+        const std::uint64_t path = exitPath_[at.key & 7];
+        for (; open; open &= open - 1) {
+            const int k = std::countr_zero(open);
+            const PositionSpace::Slider& s = sliders[k];
+            const PositionSpace::Run run = PositionSpace::Unpack(s, at.key, runs[k]);
+            // A run is marked on its first place, the block at lo. The slot array stays put
+            // during the expansion, so the slot found here is where the mark goes later; if
+            // the place is new, a key entered meanwhile may take that slot, and the probe for
+            // it simply goes on from there.
+            const std::uint64_t base = at.key - (static_cast<std::uint64_t>(run.p) << s.shift);
+            const std::uint64_t first = base + (static_cast<std::uint64_t>(run.lo) << s.shift);
+            std::size_t firstSlot = probeFrom(home(first), first);
+            const std::uint64_t mark = runMarks[k];
+            if (slots[firstSlot] & mark) continue;  // all visited
+            const std::uint64_t rows = at.cells[0] ^ s.rowsMask[run.p];
+            const std::uint64_t columns = at.cells[1] ^ s.columnsMask[run.p];
+            const bool mayOpen = k == 0 || (path & s.sweep[PositionSpace::SpanOf(runs[k])]) != 0;
+            const std::uint32_t order = PositionSpace::PlaceOrder(s, run);
+            for (std::uint32_t n = order & 7, places = order >> 3; n; --n, places >>= 3) {
+                const int q = static_cast<int>(places & 7);
+                const std::uint64_t key = base + (static_cast<std::uint64_t>(q) << s.shift);
+                const std::size_t i = probeFrom(q == run.lo ? firstSlot : home(key), key);
+                const std::uint64_t fresh = slots[i] == 0;
+                slots[i] |= (kPresent | key) & (0 - fresh);
+                firstSlot = q == run.lo ? i : firstSlot;
+                Node& node = nodes[tail];
+                node.at = PositionSpace::Position{key, {rows ^ s.rowsMask[q], columns ^ s.columnsMask[q]}};
+                node.parent = self;
+                node.moved = static_cast<std::uint16_t>(k);
+                node.swept = kMoveSpan[run.p][q];
+                tail += fresh;
+                if (mayOpen && fresh && CanLeave(node.at)) {
+                    head_ = head;
+                    tail_ = tail;
+                    LeaveFrom(static_cast<std::uint32_t>(tail - 1));
+                    return;
+                }
+            }
+            slots[firstSlot] |= mark;
+        }
     }
+    head_ = head;
     tail_ = tail;
     if (head_ == tail_) state_ = State::Unsolvable;
 }

@@ -116,6 +116,7 @@ private:
     bool CanLeave(const PositionSpace::Position& at) const;
     void LeaveFrom(std::uint32_t from);
     void ExpandNext();
+    void Expand(std::size_t most);
     void GrowNodes();
     void GrowSlots();
     void NotePeak(std::size_t transientBytes = 0);
