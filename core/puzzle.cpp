@@ -11,7 +11,6 @@
 namespace {
 
 constexpr std::uint64_t kPresent = std::uint64_t{1} << 63;  // in every used slot, so that 0 is empty
-constexpr int kSlotBits = 63;                               // key and run marks below kPresent
 constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15ull;  // Fibonacci hashing
 constexpr std::size_t kFirstSlots = 16384;
 constexpr std::size_t kFirstNodes = 2048;
@@ -58,14 +57,6 @@ void Puzzle::Search::Restart(const Board& initial) {
 
 void Puzzle::Search::Begin() {
     const std::vector<PositionSpace::Slider>& sliders = space_.Sliders();
-    // Run marks go in the bits above the key, one per sliding block but the player's, as
-    // many as fit; a block without one simply has its places looked up every time.
-    const int keyBits = space_.KeyBits();
-    keyMask_ = (std::uint64_t{1} << keyBits) - 1;
-    runMarks_.assign(sliders.size(), 0);
-    for (std::size_t k = 1; k < sliders.size() && keyBits + static_cast<int>(k) <= kSlotBits; ++k)
-        runMarks_[k] = std::uint64_t{1} << (keyBits + k - 1);
-
     // The cells the player block must find free to slide out from each place: those right of
     // it on its row, as its run table has them; none where it may not leave from.
     const PositionSpace::Slider& player = sliders[0];
@@ -89,7 +80,7 @@ void Puzzle::Search::Begin() {
     tail_ = 1;
     slots_.assign(kFirstSlots, 0);
     slotShift_ = 64 - std::countr_zero(kFirstSlots);
-    slots_[(start.key * kHashFactor) >> slotShift_] = kPresent | start.key;
+    slots_[((kPresent | start.key) * kHashFactor) >> slotShift_] = kPresent | start.key;
     peakBytes_ = 0;
     NotePeak();
     goal_.reset();
@@ -140,17 +131,15 @@ void Puzzle::Search::Expand(std::size_t most) {
     std::uint64_t* const slots = slots_.data();
     const std::size_t mask = slots_.size() - 1;
     const int hashShift = slotShift_;
-    const std::uint64_t keyMask = keyMask_;
     const std::size_t tailLimit = std::min(slots_.size() / 2 - kMaxPerExpansion, nodeRoom_ - kMaxPerExpansion - 1);
-    // The slot holding key, or the empty slot where it goes, probing on from slot i.
-    auto probeFrom = [=](std::size_t i, std::uint64_t key) {
-        while (slots[i] != 0 && (slots[i] & keyMask) != key) i = (i + 1) & mask;
+    // The slot holding entry, or the empty slot where it goes.
+    auto probe = [=](std::uint64_t entry) {
+        std::size_t i = static_cast<std::size_t>((entry * kHashFactor) >> hashShift);
+        while (slots[i] != 0 && slots[i] != entry) i = (i + 1) & mask;
         return i;
     };
-    auto home = [=](std::uint64_t key) { return static_cast<std::size_t>((key * kHashFactor) >> hashShift); };
     const PositionSpace::Slider* const sliders = space_.Sliders().data();
     const int count = static_cast<int>(space_.Sliders().size());
-    const std::uint64_t* const runMarks = runMarks_.data();
     Node* const nodes = nodes_.get();
     std::size_t head = head_;
     std::size_t tail = tail_;
@@ -164,8 +153,8 @@ void Puzzle::Search::Expand(std::size_t most) {
         const auto self = static_cast<std::uint32_t>(head++);
         // Which runs need looking at (the class comment says why the others are skipped),
         // decided first with few branches: they would be coin tosses. Not a boxed-in block's,
-        // not the moved block's when it has run marks, and not, of a block listed before the
-        // moved one, a run that shares no cell with those the move swept. The start has
+        // not the moved block's unless it is the player's, and not, of a block listed before
+        // the moved one, a run that shares no cell with those the move swept. The start has
         // moved 0, so none lies before it.
         const PositionSpace::Slider& m = sliders[moved];
         const std::uint64_t swept = m.sweep[span];
@@ -185,7 +174,7 @@ void Puzzle::Search::Expand(std::size_t most) {
             runs[k] = static_cast<std::uint8_t>(run);
             open |= static_cast<std::uint32_t>(run / PositionSpace::kCanMove) << k;
         }
-        open &= ~(static_cast<std::uint32_t>(runMarks[moved] != 0) << moved);
+        open &= ~(static_cast<std::uint32_t>(moved != 0) << moved);
 
         // The player can leave only from a position its last move opened the way in: the
         // position expanded here could not, or the search would have stopped at it.
@@ -194,15 +183,7 @@ void Puzzle::Search::Expand(std::size_t most) {
             const int k = std::countr_zero(open);
             const PositionSpace::Slider& s = sliders[k];
             const PositionSpace::Run run = PositionSpace::Unpack(s, at.key, runs[k]);
-            // A run is marked on its first place, the block at lo. The slot array stays put
-            // during the expansion, so the slot found here is where the mark goes later; if
-            // the place is new, a key entered meanwhile may take that slot, and the probe for
-            // it simply goes on from there.
             const std::uint64_t base = at.key - (static_cast<std::uint64_t>(run.p) << s.shift);
-            const std::uint64_t first = base + (static_cast<std::uint64_t>(run.lo) << s.shift);
-            std::size_t firstSlot = probeFrom(home(first), first);
-            const std::uint64_t mark = runMarks[k];
-            if (slots[firstSlot] & mark) continue;  // all visited
             const std::uint64_t rows = at.cells[0] ^ s.rowsMask[run.p];
             const std::uint64_t columns = at.cells[1] ^ s.columnsMask[run.p];
             const bool mayOpen = k == 0 || (path & s.sweep[PositionSpace::SpanOf(runs[k])]) != 0;
@@ -210,10 +191,9 @@ void Puzzle::Search::Expand(std::size_t most) {
             for (std::uint32_t n = order & 7, places = order >> 3; n; --n, places >>= 3) {
                 const int q = static_cast<int>(places & 7);
                 const std::uint64_t key = base + (static_cast<std::uint64_t>(q) << s.shift);
-                const std::size_t i = probeFrom(q == run.lo ? firstSlot : home(key), key);
+                const std::size_t i = probe(kPresent | key);
                 const std::uint64_t fresh = slots[i] == 0;
-                slots[i] |= (kPresent | key) & (0 - fresh);
-                firstSlot = q == run.lo ? i : firstSlot;
+                slots[i] = kPresent | key;  // already there when not fresh
                 Node& node = nodes[tail];
                 node.at = PositionSpace::Position{key, {rows ^ s.rowsMask[q], columns ^ s.columnsMask[q]}};
                 node.parent = self;
@@ -227,7 +207,6 @@ void Puzzle::Search::Expand(std::size_t most) {
                     return;
                 }
             }
-            slots[firstSlot] |= mark;
         }
     }
     head_ = head;
@@ -259,7 +238,7 @@ void Puzzle::Search::GrowSlots() {
     const std::size_t mask = slots_.size() - 1;
     for (std::uint64_t entry : oldSlots_) {
         if (entry == 0) continue;
-        std::size_t i = static_cast<std::size_t>(((entry & keyMask_) * kHashFactor) >> slotShift_);
+        std::size_t i = static_cast<std::size_t>((entry * kHashFactor) >> slotShift_);
         while (slots_[i] != 0) i = (i + 1) & mask;
         slots_[i] = entry;
     }

@@ -45,13 +45,10 @@ public:
 // (PositionSpace) and skips work the plain search does in vain:
 //
 // - The positions that differ only in where one block stands within its free run (a "run")
-//   are all one move apart: once one of them has been expanded, every other one has been
-//   generated, and expanding another needs no look-up for that block. A run's mark is a bit
-//   above the key in the slot of its first place (the block at the run's low end); runs
-//   already marked are skipped, and so is the run of the block that just moved, which was
-//   expanded with the parent. That removes most look-ups. The player block's run is never
-//   skipped: from column 4 it may not step out, so its run is not symmetric. Blocks beyond
-//   the bits left above the key (17 or more sliding blocks) simply go without marks.
+//   are all one move apart. The run of the block that just moved was expanded with the
+//   parent, so every other place of it has been generated, and it is skipped. The player
+//   block's run is never skipped: from column 4 it may not step out, so its run is not
+//   symmetric.
 // - A run that shares no cell with those the parent's move swept, of a block listed before
 //   the block that moved, is skipped too. Each of its places is a place of that block in
 //   the parent with the parent's move made on top: the parent generated those before this
@@ -123,7 +120,6 @@ private:
 
 
     PositionSpace space_;
-    std::vector<std::uint64_t> runMarks_;  // per slider: the bit marking its runs expanded, or 0
     // The queue: nodes [0, tail_) have been generated, [0, head_) expanded. Before each
     // expansion there is room for all it can add.
     std::unique_ptr<Node[]> nodes_;
@@ -131,11 +127,10 @@ private:
     std::size_t nodeCapacity_ = 0;  // what the array has, after an earlier search perhaps more
     std::size_t head_ = 0;
     std::size_t tail_ = 0;
-    // The visited set: kPresent | key | run marks, or 0 for an empty slot. It holds the
+    // The visited set: kPresent | key, or 0 for an empty slot. It holds the
     // tail_ keys of the nodes and is never more than half full.
     std::vector<std::uint64_t> slots_;
     std::vector<std::uint64_t> oldSlots_;  // the table before the last growth, kept for reuse
-    std::uint64_t keyMask_ = 0;
     std::uint64_t exitPath_[8] = {};  // by the player block's place: the cells it needs free to leave
     int slotShift_ = 0;
     std::size_t peakBytes_ = 0;
