@@ -147,17 +147,26 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
         (b.IsHorizontal() ? onRow[b.Row()] : onColumn[b.Column()]) |= std::uint32_t{1} << k;
     }
     // A move between lo and hi leaves free the span's cells lo .. hi - 1 when the block went
-    // to hi, and lo + length .. hi + length - 1 when it went to lo.
+    // to hi, and lo + length .. hi + length - 1 when it went to lo. On its own line only the
+    // next block on the side it left can reach them: blocks of a line keep their order.
+    auto along = [](const Block& b) { return b.IsHorizontal() ? b.Column() : b.Row(); };
     for (Slider& s : sliders_) {
         const Block& b = blocks[s.index];
         const int across = b.IsHorizontal() ? b.Row() : b.Column();
-        const std::uint32_t own = b.IsHorizontal() ? onRow[across] : onColumn[across];
+        std::uint32_t neighbour[2] = {};  // the next block below it on its line [0], above it [1]
+        int nearest[2] = {-1, Board::Width + 1};
+        for (std::uint32_t own = b.IsHorizontal() ? onRow[across] : onColumn[across]; own; own &= own - 1) {
+            const int k = std::countr_zero(own);
+            const int start = along(blocks[sliders_[k].index]);
+            if (start < along(b) && start > nearest[0]) nearest[0] = start, neighbour[0] = std::uint32_t{1} << k;
+            if (start > along(b) && start < nearest[1]) nearest[1] = start, neighbour[1] = std::uint32_t{1} << k;
+        }
         const std::uint32_t* crossing = b.IsHorizontal() ? onColumn : onRow;
         const int limit = (s.index == 0 ? Board::Width + 1 : Board::Width) - b.Length();
         for (int lo = 0; lo <= limit; ++lo)
             for (int hi = lo; hi <= limit; ++hi)
                 for (int toHigh = 0; toHigh < 2; ++toHigh) {
-                    std::uint32_t lines = own;
+                    std::uint32_t lines = neighbour[toHigh ? 0 : 1];
                     const int first = toHigh ? lo : lo + b.Length();
                     for (int cell = first; cell < first + hi - lo; ++cell) lines |= crossing[cell];
                     s.reopened[toHigh][SpanOf(Pack(lo, hi))] = lines;

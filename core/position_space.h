@@ -39,10 +39,11 @@ public:
         // Row-major cells the block covers anywhere in a run, by packed run.
         std::uint64_t sweep[64];
         // The sliders whose runs a move of this block can have widened into the cells it
-        // swept: those on its own line, and those on the lines crossing it at the cells the
-        // move left free (a crossing line meets the swept cells in one cell, and a run cannot
-        // reach a cell the block now covers). By where the block went, the low end of the
-        // span [0] or its high end [1], and the span without its flag.
+        // swept: the next one on its own line on the side it left, and those on the lines
+        // crossing it at the cells the move left free (a crossing line meets the swept cells
+        // in one cell, and a run cannot reach a cell the block now covers). By where the
+        // block went, the low end of the span [0] or its high end [1], and the span without
+        // its flag.
         std::uint32_t reopened[2][64];
     };
 
