@@ -134,6 +134,9 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
         for (int v = 0; v <= limit; ++v) {
             s.rowsMask[v] = Cells(b, v, true);
             s.columnsMask[v] = Cells(b, v, false);
+            const Block placed = b.MovedTo(v);
+            s.corner[v] = static_cast<std::uint8_t>(placed.Row() * 8 + placed.Column());
+            s.code[v] = IdDigits(placed);
         }
         for (int lo = 0; lo <= limit; ++lo)
             for (int hi = lo; hi <= limit; ++hi)
@@ -163,14 +166,18 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
         }
         const std::uint32_t* crossing = b.IsHorizontal() ? onColumn : onRow;
         const int limit = (s.index == 0 ? Board::Width + 1 : Board::Width) - b.Length();
-        for (int lo = 0; lo <= limit; ++lo)
-            for (int hi = lo; hi <= limit; ++hi)
-                for (int toHigh = 0; toHigh < 2; ++toHigh) {
-                    std::uint32_t lines = neighbour[toHigh ? 0 : 1];
-                    const int first = toHigh ? lo : lo + b.Length();
-                    for (int cell = first; cell < first + hi - lo; ++cell) lines |= crossing[cell];
-                    s.reopened[toHigh][SpanOf(Pack(lo, hi))] = lines;
+        for (int lo = 0; lo <= limit; ++lo) {
+            // Gathered cell by cell as the span grows: each step frees one more cell.
+            std::uint32_t toLow = neighbour[1], toHigh = neighbour[0];
+            for (int hi = lo; hi <= limit; ++hi) {
+                if (hi > lo) {
+                    toLow |= crossing[hi + b.Length() - 1];
+                    toHigh |= crossing[hi - 1];
                 }
+                s.reopened[0][SpanOf(Pack(lo, hi))] = toLow;
+                s.reopened[1][SpanOf(Pack(lo, hi))] = toHigh;
+            }
+        }
     }
 }
 
@@ -188,9 +195,8 @@ Board PositionSpace::ToBoard(std::uint64_t key, int highlightIndex) const {
         // Built in place: a block returned through memory and read back whole stalls.
         b = s.horizontal ? Block(b.Orientation(), b.BlockType(), b.Row(), place, b.Length())
                          : Block(b.Orientation(), b.BlockType(), place, b.Column(), b.Length());
-        const int corner = b.Row() * 8 + b.Column();
-        corners |= std::uint64_t{1} << corner;
-        codeAt[corner] = IdDigits(b);
+        corners |= std::uint64_t{1} << s.corner[place];
+        codeAt[s.corner[place]] = s.code[place];
     }
     std::string id(4 * blocks.size(), '0');
     char* out = id.data();

@@ -28,12 +28,19 @@ public:
     };
 
     struct Slider {
+        // Only the places and runs the block can have are filled in; the rest of the run
+        // tables is never read, and is left as it is, since a search starts with building them.
+        Slider() : rowsMask{}, columnsMask{} {}
+
         int index;        // in the board's block array
         int shift;        // of its coordinate in the key
         int line;         // the byte of Position::cells that holds its line
         bool horizontal;  // horizontal blocks lie on rows, read in the row-major bitboard
         const std::uint8_t* runs;  // packed free run (see Pack) for [coordinate * 256 + line byte]
         const std::uint32_t* order;  // PlaceOrder for [coordinate * kCanMove + run without its flag]
+        // Its top-left cell (row * 8 + col) and its Block ID digits at each place, for ToBoard.
+        std::uint8_t corner[8];
+        std::array<char, 4> code[8];
         std::uint64_t rowsMask[8];
         std::uint64_t columnsMask[8];
         // Row-major cells the block covers anywhere in a run, by packed run.
