@@ -75,7 +75,7 @@ void Puzzle::Search::Begin() {
         nodes_.reset(new Node[nodeRoom_]);
         nodeCapacity_ = nodeRoom_;
     }
-    nodes_[0] = Node{start, 0, 0, 0};  // the start keeps its own highlight (see Solution)
+    nodes_[0] = Node{start, 0, 0, 0, 0, 0};  // the start keeps its own highlight (see Solution)
     head_ = 0;
     tail_ = 1;
     slots_.assign(kFirstSlots, 0);
@@ -105,7 +105,7 @@ void Puzzle::Search::LeaveFrom(std::uint32_t from) {
     const int p = static_cast<int>(at.key & 7);
     const int out = Board::GetClearCol();
     nodes_[tail_] = Node{PositionSpace::Moved(at, player, p, out), from, 0,
-                         static_cast<std::uint16_t>(PositionSpace::SpanOf(PositionSpace::Pack(p, out)))};
+                         static_cast<std::uint8_t>(PositionSpace::SpanOf(PositionSpace::Pack(p, out))), 0, 0};
     goal_ = static_cast<std::uint32_t>(tail_++);
     state_ = State::Solved;
 }
@@ -150,6 +150,8 @@ void Puzzle::Search::Expand(std::size_t most) {
         const PositionSpace::Position at = nodes[head].at;
         const std::uint32_t moved = nodes[head].moved;
         const std::uint32_t span = nodes[head].swept;
+        const std::uint32_t parentMoved = nodes[head].parentMoved;
+        const std::uint64_t parentSwept = sliders[parentMoved].sweep[nodes[head].parentSwept];
         const auto self = static_cast<std::uint32_t>(head++);
         // Which runs need looking at (the class comment says why the others are skipped),
         // decided first with few branches: they would be coin tosses. Not a boxed-in block's,
@@ -175,6 +177,13 @@ void Puzzle::Search::Expand(std::size_t most) {
             open |= static_cast<std::uint32_t>(run / PositionSpace::kCanMove) << k;
         }
         open &= ~(static_cast<std::uint32_t>(moved != 0) << moved);
+        // Between the moved block and the one moved before it, a run clear of both moves was
+        // reached first through the parent's elder sibling that moved that block.
+        for (std::uint32_t c = open & ((std::uint32_t{1} << parentMoved) - 1) & ~before & ~std::uint32_t{1}; c; c &= c - 1) {
+            const int k = std::countr_zero(c);
+            const bool clear = ((swept | parentSwept) & sliders[k].sweep[PositionSpace::SpanOf(runs[k])]) == 0;
+            open &= ~(static_cast<std::uint32_t>(clear) << k);
+        }
 
         // The player can leave only from a position its last move opened the way in: the
         // position expanded here could not, or the search would have stopped at it.
@@ -197,8 +206,10 @@ void Puzzle::Search::Expand(std::size_t most) {
                 Node& node = nodes[tail];
                 node.at = PositionSpace::Position{key, {rows ^ s.rowsMask[q], columns ^ s.columnsMask[q]}};
                 node.parent = self;
-                node.moved = static_cast<std::uint16_t>(k);
-                node.swept = kMoveSpan[run.p][q];
+                node.moved = static_cast<std::uint8_t>(k);
+                node.swept = static_cast<std::uint8_t>(kMoveSpan[run.p][q]);
+                node.parentMoved = static_cast<std::uint8_t>(moved);
+                node.parentSwept = static_cast<std::uint8_t>(span);
                 tail += fresh;
                 if (mayOpen && fresh && CanLeave(node.at)) {
                     head_ = head;

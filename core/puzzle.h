@@ -53,6 +53,11 @@ public:
 //   the block that moved, is skipped too. Each of its places is a place of that block in
 //   the parent with the parent's move made on top: the parent generated those before this
 //   node, so they were expanded before it, and each generated its copy of that move.
+// - One move further back the same holds: a run of a block listed after the one that moved
+//   but before the one moved to reach the parent, sharing no cell with what either move
+//   swept, is skipped (not the player's). The grandparent reached each of its places before
+//   the parent, those made the parent's move before the parent was expanded, and their
+//   children made this node's move before this node was.
 // - The start position is entered as visited at once. The plain search leaves it out, so it
 //   queues the start a second time, two moves deep; expanding it then finds nothing new, so
 //   the solution is the same.
@@ -105,8 +110,10 @@ private:
     struct Node {
         PositionSpace::Position at;
         std::uint32_t parent;
-        std::uint16_t moved;  // the sliding block moved to get here (its number in PositionSpace)
-        std::uint16_t swept;  // the cells it swept: the run from its old place to its new one
+        std::uint8_t moved;  // the sliding block moved to get here (its number in PositionSpace)
+        std::uint8_t swept;  // the cells it swept: the run from its old place to its new one
+        std::uint8_t parentMoved;  // the same of the move that led to the parent
+        std::uint8_t parentSwept;
     };
 
     void Begin();

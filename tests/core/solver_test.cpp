@@ -102,7 +102,7 @@ TEST(Solver, RandomPositionsMatchTheReferenceExactly) {
 
 TEST(Solver, UnusualStartsMatchTheReferenceExactly) {
     std::mt19937 rng(5);
-    // Crowded boards have more sliding blocks than the search has run marks for.
+    // Crowded boards: 17 sliding blocks and more, the widest keys.
     int crowded = 0;
     for (int i = 0; i < 40; ++i) {
         const Board board = CrowdedBoard(rng, 1 + i % 3);
