@@ -171,12 +171,12 @@ void Puzzle::Search::Expand(std::size_t most) {
             const bool crosses = swept & sliders[k].sweep[PositionSpace::SpanOf(run)];
             open |= static_cast<std::uint32_t>((run / PositionSpace::kCanMove) & crosses) << k;
         }
-        for (int k = static_cast<int>(moved); k < count; ++k) {
+        // The moved block's own run is looked at only when it is the player's.
+        for (int k = static_cast<int>(moved) + (moved != 0); k < count; ++k) {
             const unsigned run = PositionSpace::PackedRun(sliders[k], at);
             runs[k] = static_cast<std::uint8_t>(run);
             open |= static_cast<std::uint32_t>(run / PositionSpace::kCanMove) << k;
         }
-        open &= ~(static_cast<std::uint32_t>(moved != 0) << moved);
         // Between the moved block and the one moved before it, a run clear of both moves was
         // reached first through the parent's elder sibling that moved that block.
         for (std::uint32_t c = open & ((std::uint32_t{1} << parentMoved) - 1) & ~before & ~std::uint32_t{1}; c; c &= c - 1) {
