@@ -19,9 +19,10 @@ constexpr std::size_t kMaxPerExpansion = PositionSpace::kMaxSliders * 5;
 
 // The cells a move from place p to place q sweeps, as a packed run without its flag.
 constexpr auto kMoveSpan = [] {
-    std::array<std::array<std::uint16_t, 8>, 8> spans{};
+    std::array<std::array<std::uint8_t, 8>, 8> spans{};
     for (int p = 0; p < 8; ++p)
-        for (int q = 0; q < 8; ++q) spans[p][q] = static_cast<std::uint16_t>(PositionSpace::SpanOf(PositionSpace::Pack(std::min(p, q), std::max(p, q))));
+        for (int q = 0; q < 8; ++q)
+            spans[p][q] = static_cast<std::uint8_t>(PositionSpace::SpanOf(PositionSpace::Pack(std::min(p, q), std::max(p, q))));
     return spans;
 }();
 
@@ -115,8 +116,6 @@ Puzzle::Search::State Puzzle::Search::Run() {
     return state_;
 }
 
-void Puzzle::Search::ExpandNext() { Expand(1); }
-
 // The expansion loop keeps the queue's ends and the tables in locals: a store into the
 // slot or node arrays could otherwise be taken to change the search's own fields, and
 // they would be read again after each one.
@@ -207,7 +206,7 @@ void Puzzle::Search::Expand(std::size_t most) {
                 node.at = PositionSpace::Position{key, {rows ^ s.rowsMask[q], columns ^ s.columnsMask[q]}};
                 node.parent = self;
                 node.moved = static_cast<std::uint8_t>(k);
-                node.swept = static_cast<std::uint8_t>(kMoveSpan[run.p][q]);
+                node.swept = kMoveSpan[run.p][q];
                 node.parentMoved = static_cast<std::uint8_t>(moved);
                 node.parentSwept = static_cast<std::uint8_t>(span);
                 tail += fresh;

@@ -91,7 +91,7 @@ public:
     template <class KeepGoing>
     State Advance(KeepGoing&& keepGoing) {
         while (state_ == State::Running) {
-            ExpandNext();
+            Expand(1);
             if (state_ != State::Running || !keepGoing()) break;
         }
         return state_;
@@ -119,7 +119,7 @@ private:
     void Begin();
     bool CanLeave(const PositionSpace::Position& at) const;
     void LeaveFrom(std::uint32_t from);
-    void ExpandNext();
+    // Expands up to `most` nodes; fewer when the arrays must grow first or the search ends.
     void Expand(std::size_t most);
     void GrowNodes();
     void GrowSlots();
@@ -134,8 +134,8 @@ private:
     std::size_t nodeCapacity_ = 0;  // what the array has, after an earlier search perhaps more
     std::size_t head_ = 0;
     std::size_t tail_ = 0;
-    // The visited set: kPresent | key, or 0 for an empty slot. It holds the
-    // tail_ keys of the nodes and is never more than half full.
+    // The visited set: kPresent | key, or 0 for an empty slot. It holds the tail_ keys of
+    // the nodes and is never more than half full.
     std::vector<std::uint64_t> slots_;
     std::vector<std::uint64_t> oldSlots_;  // the table before the last growth, kept for reuse
     std::uint64_t exitPath_[8] = {};  // by the player block's place: the cells it needs free to leave
