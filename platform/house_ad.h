@@ -21,7 +21,7 @@ struct HouseAdSettings {
     // The fills' own sequence of the engine's generator, apart from the game's draws, so a
     // script's ads fill the same way whatever else the game draws; the world's generator
     // without.
-    std::optional<std::uint64_t> seed;
+    std::optional<std::uint64_t> seed{};
 
     // "" when the settings can be used, else what is wrong with them.
     std::string Problem() const;

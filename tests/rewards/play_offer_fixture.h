@@ -157,7 +157,7 @@ protected:
 // Records the bus's events of one kind with their text parameter.
 struct TextEvents {
     GameEventType kind;
-    std::vector<std::string> seen;
+    std::vector<std::string> seen{};
     void OnGameEvent(GameEventType e, const Marlo::EventBusSystem::EventParam& param) {
         if (e != kind) return;
         const std::string* text = param.TryGet<std::string>();

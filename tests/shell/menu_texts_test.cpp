@@ -48,8 +48,9 @@ protected:
             ++shown;
             EXPECT_FALSE(std::regex_match(label->text, kKeyLike))
                 << where << ": " << label->Object().Name() << " shows the raw key " << label->text;
-            if (const auto* keyed = label->Object().GetComponent<LocalizedLabel>())
+            if (const auto* keyed = label->Object().GetComponent<LocalizedLabel>()) {
                 EXPECT_FALSE(label->text.empty()) << where << ": " << label->Object().Name() << " (" << keyed->key << ") is empty";
+            }
         }
         EXPECT_GT(shown, 2) << where << ": hardly any text is shown";
     }
