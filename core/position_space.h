@@ -79,7 +79,6 @@ public:
     const Position& Start() const { return startPosition_; }
     const std::vector<Slider>& Sliders() const { return sliders_; }
     int SliderOf(int blockIndex) const { return sliderOf_[blockIndex]; }
-    int KeyBits() const { return 3 * static_cast<int>(sliders_.size()); }
 
     // The packed run of one slider: one look-up on its place and its line's byte.
     static unsigned PackedRun(const Slider& s, const Position& at) {

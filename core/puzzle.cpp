@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -16,6 +16,9 @@ constexpr std::size_t kFirstSlots = 16384;
 constexpr std::size_t kFirstNodes = 2048;
 // One expansion enters at most this many places: five for each sliding block.
 constexpr std::size_t kMaxPerExpansion = PositionSpace::kMaxSliders * 5;
+
+// Where a slot entry's probe starts in a table of 2^(64 - shift) slots.
+inline std::size_t Home(std::uint64_t entry, int shift) { return static_cast<std::size_t>((entry * kHashFactor) >> shift); }
 
 // The cells a move from place p to place q sweeps, as a packed run without its flag.
 constexpr auto kMoveSpan = [] {
@@ -81,7 +84,7 @@ void Puzzle::Search::Begin() {
     tail_ = 1;
     slots_.assign(kFirstSlots, 0);
     slotShift_ = 64 - std::countr_zero(kFirstSlots);
-    slots_[((kPresent | start.key) * kHashFactor) >> slotShift_] = kPresent | start.key;
+    slots_[Home(kPresent | start.key, slotShift_)] = kPresent | start.key;
     peakBytes_ = 0;
     NotePeak();
     goal_.reset();
@@ -133,7 +136,7 @@ void Puzzle::Search::Expand(std::size_t most) {
     const std::size_t tailLimit = std::min(slots_.size() / 2 - kMaxPerExpansion, nodeRoom_ - kMaxPerExpansion - 1);
     // The slot holding entry, or the empty slot where it goes.
     auto probe = [=](std::uint64_t entry) {
-        std::size_t i = static_cast<std::size_t>((entry * kHashFactor) >> hashShift);
+        std::size_t i = Home(entry, hashShift);
         while (slots[i] != 0 && slots[i] != entry) i = (i + 1) & mask;
         return i;
     };
@@ -248,7 +251,7 @@ void Puzzle::Search::GrowSlots() {
     const std::size_t mask = slots_.size() - 1;
     for (std::uint64_t entry : oldSlots_) {
         if (entry == 0) continue;
-        std::size_t i = static_cast<std::size_t>((entry * kHashFactor) >> slotShift_);
+        std::size_t i = Home(entry, slotShift_);
         while (slots_[i] != 0) i = (i + 1) & mask;
         slots_[i] = entry;
     }
