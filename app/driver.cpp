@@ -99,6 +99,12 @@ void HeadlessDriver::Execute(const ScriptCommand& c) {
             finger.BackKey();
             world_.Tick();
             break;
+        case Kind::Background:
+        case Kind::Foreground:
+            // The same path as the window's: the application leaves the screen or comes back.
+            world_.SetApplicationPaused(c.kind == Kind::Background);
+            world_.Tick();
+            break;
         case Kind::Shot:
             Shot(c);
             break;

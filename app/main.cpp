@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "app/script.h"
 #include "app/scene_probe.h"
 #include "app/window_loop.h"
+#include "app/window_trace.h"
 #include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/folders.h"
@@ -25,7 +27,6 @@
 #include "engine/render/canvas.h"
 #include "engine/world.h"
 #include "engine/widgets/widget.h"
-#include "game/stage_play.h"
 #include "platform/heyzap_control.h"
 #include "platform/house_ad.h"
 #include "shell/base/popup_control.h"
@@ -107,47 +108,44 @@ int main(int argc, char** argv) {
 
     // Sound comes only from a window: headless runs stay silent and need no device.
     const std::unique_ptr<engine::Audio> audio = options.headless ? nullptr : engine::Audio::Open();
-    std::unique_ptr<StagePlay> play;
-    std::unique_ptr<GameProbe> probe;
-    if (options.playPack) {
-        if (askTimeServers) trustedTime.Init();
-        G::SetupFonts(texts.Language());
+    // One start-up for every way in: the lobby's game manager runs its start-up steps, then
+    // goes to the title, or with --play straight into that stage, so the back key, the popups
+    // and the clear chain are those of the menus. --lang stores the language as the user's
+    // choice.
+    EncryptedPrefs::SetStore(store.get());
+    UserStorage::SetLocalization(&texts);
+    UiStyle::SetTexts(&texts);
+    if (options.language) UserStorage::Language(*options.language);
+    world.RegisterScene(SceneChanger::LOBBY_SCENE, [&](engine::World& lobby) {
         try {
-            play = std::make_unique<StagePlay>(world, StagePlay::Services{store.get(), audio.get(), &texts});
-            play->Play(*options.playPack, options.playStage);
+            GameManager& manager = GameManager::Build(lobby, {store.get(), audio.get(), &texts, &application});
+            if (options.playPack) manager.StartAtStage(*options.playPack, options.playStage);
+            else manager.Start();
         } catch (const std::exception& e) {
-            return std::fprintf(stderr, "makijam: --play: %s\n", e.what()), 2;
+            // The game cannot be played without its lobby (its catalogue above all).
+            std::fprintf(stderr, "makijam: %s%s\n", options.playPack ? "--play: " : "", e.what());
+            std::exit(2);
         }
-        probe = std::make_unique<PlayProbe>(*store, play->popups);
+    });
+    if (options.playPack) {
+        // What the splash does before it loads the lobby, without its logo.
+        SceneSplash::PrepareRun(askTimeServers);
+        world.LoadScene(SceneChanger::LOBBY_SCENE);
     } else {
         // The splash first: it applies the stored language and its fonts, starts the trusted
-        // clock and, after its logo, loads the lobby: the game manager's start-up, then the
-        // title behind the transition. --lang stores the language as the user's choice.
-        EncryptedPrefs::SetStore(store.get());
-        UserStorage::SetLocalization(&texts);
-        UiStyle::SetTexts(&texts);
-        if (options.language) UserStorage::Language(*options.language);
-        world.RegisterScene(SceneChanger::LOBBY_SCENE, [&](engine::World& lobby) {
-            try {
-                GameManager::Build(lobby, {store.get(), audio.get(), &texts, &application}).Start();
-            } catch (const std::exception& e) {
-                // The game cannot be played without its lobby (its catalogue above all).
-                std::fprintf(stderr, "makijam: %s\n", e.what());
-                std::exit(2);
-            }
-        });
+        // clock and, after its logo, loads the lobby.
         SceneSplash& splash = SceneSplash::Build(world);
         splash.startNetworkClock = askTimeServers;
         splash.Begin();
-        auto prefs = std::make_shared<PlayProbe>(*store, nullptr);
-        probe = std::make_unique<LobbyProbe>([prefs](const std::string& key) { return prefs->Pref(key); });
     }
+    auto prefs = std::make_shared<PlayProbe>(*store, nullptr);
+    const LobbyProbe probe([prefs](const std::string& key) { return prefs->Pref(key); });
 
     if (options.headless) {
         // No canvas: nothing is drawn between screenshots, but the layer still orders the
         // widgets each frame, which gives popups' touch areas their depth over the screen.
         engine::WidgetLayer::For(world).Attach(world, nullptr);
-        HeadlessDriver driver(world, *probe);
+        HeadlessDriver driver(world, probe);
         try {
             driver.Run(script);
         } catch (const ExpectationFailed& e) {
@@ -175,8 +173,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     G::ApplyFonts(canvas->Text().Fonts());
-    if (!play) audio->PlayMusic("BGM_Levels");
+    if (!options.playPack) audio->PlayMusic("BGM_Levels");
+    std::optional<WindowTrace> trace;
+    if (options.trace) trace.emplace(world, probe, stdout);
     RunWindow(
-        world, *canvas, [&] { return application.QuitRequested(); }, [&](float dt) { audio->Update(dt); });
+        world, *canvas, [&] { return application.QuitRequested(); },
+        [&](float dt, bool paused) {
+            audio->SetSuspended(paused);
+            audio->Update(dt);
+            if (trace) trace->AfterFrame();
+        });
     return 0;
 }

@@ -23,6 +23,8 @@ Maki Jam: slide the sushi out through the exit. Without --headless a portrait wi
   --no-network        behave as if the internet were unreachable: the clock stays on device time
   --ntp HOST[:PORT]   ask only this time server (headless runs ask none without it)
   --play PACK STAGE   play stage number STAGE of PACK at once, e.g. --play beginner 5
+  --trace             with the window: a JSON line on standard output each time what it shows
+                      has settled (the screen, the popup, where each button is)
   --help              this text
 )";
 
@@ -76,6 +78,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--no-network") o.noNetwork = true;
+        else if (a == "--trace") o.trace = true;
         else if (a == "--script") o.script = value();
         else if (a == "--data-dir") o.dataDir = value();
         else if (a == "--assets") o.assetsDir = value();
@@ -119,5 +122,6 @@ Options ParseOptions(const std::vector<std::string>& args) {
     }
     if (o.headless && o.script.empty()) throw OptionError("--headless needs --script FILE");
     if (!o.headless && !o.script.empty()) throw OptionError("--script runs only with --headless");
+    if (o.headless && o.trace) throw OptionError("--trace reports the window; a headless script has dump and expect-* for that");
     return o;
 }

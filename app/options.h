@@ -23,6 +23,9 @@ struct Options {
     // --play PACK STAGE: the game screen at that stage of that pack (a ModeType name).
     std::optional<int> playPack;
     int playStage = 0;
+    // --trace: the window writes a JSON line on standard output each time what it shows has
+    // settled (see WindowTrace), for tests that drive the window from outside.
+    bool trace = false;
     bool help = false;
 };
 

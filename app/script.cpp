@@ -35,6 +35,8 @@ const std::map<std::string, Syntax, std::less<>>& Commands() {
         {"expect-pref", {K::ExpectPref, 0, true, "expect-pref KEY VALUE"}},
         {"move-block", {K::MoveBlock, 3, false, "move-block INDEX ROW COL"}},
         {"play-solution", {K::PlaySolution, 0, false, "play-solution"}},
+        {"background", {K::Background, 0, false, "background"}},
+        {"foreground", {K::Foreground, 0, false, "foreground"}},
     };
     return commands;
 }

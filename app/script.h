@@ -26,6 +26,8 @@ struct ScriptCommand {
         ExpectPref,    // expect-pref KEY VALUE
         MoveBlock,     // move-block INDEX ROW COL
         PlaySolution,  // play-solution
+        Background,    // background
+        Foreground,    // foreground
     };
     Kind kind;
     int line = 0;                 // 1-based, for messages

@@ -292,7 +292,21 @@ void Audio::ApplyVolume(SoundCategory category) {
 void Audio::Hold(SoundCategory category, bool held) {
     CategoryState& state = State(category);
     if (state.held == held) return;
+    const bool before = BackendHeld(category);
     state.held = held;
+    if (BackendHeld(category) != before) TellBackend(category);
+}
+
+void Audio::SetSuspended(bool suspended) {
+    if (suspended_ == suspended) return;
+    const bool before[] = {BackendHeld(SoundCategory::BGM), BackendHeld(SoundCategory::SFX)};
+    suspended_ = suspended;
+    for (SoundCategory category : {SoundCategory::BGM, SoundCategory::SFX})
+        if (BackendHeld(category) != before[static_cast<int>(category)]) TellBackend(category);
+}
+
+void Audio::TellBackend(SoundCategory category) {
+    const bool held = BackendHeld(category);
     if (category == SoundCategory::BGM) {
         if (!music_.empty()) backend_->SetMusicPaused(held);
         return;
@@ -324,14 +338,13 @@ bool Audio::PlayMusic(const std::string& name) {
     if (name == music_) return true;
     if (!Ensure(name, true)) return false;
     music_ = name;
-    const CategoryState& state = State(SoundCategory::BGM);
-    backend_->StartMusic(name, EffectiveVolume(SoundCategory::BGM), state.held);
+    backend_->StartMusic(name, EffectiveVolume(SoundCategory::BGM), BackendHeld(SoundCategory::BGM));
     return true;
 }
 
 bool Audio::PlayEffect(const std::string& name) {
     if (!Ensure(name, false)) return false;
-    const int id = backend_->StartEffect(name, EffectiveVolume(SoundCategory::SFX), State(SoundCategory::SFX).held);
+    const int id = backend_->StartEffect(name, EffectiveVolume(SoundCategory::SFX), BackendHeld(SoundCategory::SFX));
     if (id < 0) {
         LogWarning("Audio: every voice is busy; the effect " + name + " is not played");
         return false;

@@ -97,6 +97,11 @@ public:
     // The effects playing, oldest first.
     std::vector<std::string> PlayingEffects() const;
 
+    // While the application is in the background every sound holds where it is, whatever
+    // the categories' own pauses; coming back lets each category go on as it stood.
+    void SetSuspended(bool suspended);
+    bool IsSuspended() const { return suspended_; }
+
     // Advances the fades and the sounds by frame time; ended effects are let go.
     void Update(double seconds);
 
@@ -118,9 +123,12 @@ private:
     bool Ensure(const std::string& name, bool music);
     void ApplyVolume(SoundCategory category);
     void Hold(SoundCategory category, bool held);
+    bool BackendHeld(SoundCategory category) const { return State(category).held || suspended_; }
+    void TellBackend(SoundCategory category);
 
     std::unique_ptr<AudioBackend> backend_;
     std::array<CategoryState, 2> categories_;
+    bool suspended_ = false;
     std::map<std::pair<std::string, bool>, bool> loaded_;  // (name, music) -> usable
     std::string music_;
     std::vector<Voice> voices_;

@@ -28,6 +28,9 @@ class SceneObject;
 //               OnDestroyed when it was enabled;
 //   OnDestroyed once, when its object is destroyed or the component is removed; both happen
 //               at the end of the frame in which they were asked for.
+// Besides, OnApplicationPause(true) comes to every enabled component when the application
+// leaves the screen (sent to the background, minimised, or its window loses the focus), and
+// OnApplicationPause(false) when it comes back.
 // OnEnabled and OnDisabled strictly alternate, starting with OnEnabled.
 class Component {
 public:
@@ -51,6 +54,7 @@ protected:
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
     virtual void OnUpdate() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
 private:
     friend class SceneObject;

@@ -120,6 +120,27 @@ void World::Run(float seconds) {
     for (int i = 0; i < frames; ++i) Tick();
 }
 
+void World::SetApplicationPaused(bool paused) {
+    if (applicationPaused_ == paused) return;
+    applicationPaused_ = paused;
+    // A finger on the screen as the application leaves it is lifted where it was.
+    if (paused && gestures_.IsDown()) gestures_.PointerUp(gestures_.PointerPosition());
+    // What a handler opens or destroys must not disturb the walk: take the list first and
+    // skip whatever is gone or disabled by the time its turn comes.
+    std::vector<std::pair<Component*, std::weak_ptr<const void>>> listeners;
+    VisitAll(
+        [&](SceneObject& o) {
+            for (auto& c : o.components_)
+                if (c->enabled_) listeners.emplace_back(c.get(), c->LifeToken());
+            return true;
+        },
+        false);
+    for (auto& [c, life] : listeners) {
+        if (life.expired() || !c->enabled_ || c->removed_ || c->object_->destroying_) continue;
+        detail::Guarded("OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    }
+}
+
 void World::UpdateComponents() {
     if (updateListVersion_ != structureVersion_) {
         updateList_.clear();

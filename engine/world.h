@@ -70,6 +70,10 @@ public:
     // Ticks frames of the target frame time until seconds have passed (at least one frame).
     void Run(float seconds);
     bool InFrame() const { return inFrame_; }
+    // The application left the screen (true) or came back (false): every enabled component
+    // hears OnApplicationPause, once per change.
+    void SetApplicationPaused(bool paused);
+    bool ApplicationPaused() const { return applicationPaused_; }
     void SetRenderHook(std::function<void(World&)> hook) { renderHook_ = std::move(hook); }
 
     // Objects. A null parent makes a root of the active scene.
@@ -152,6 +156,7 @@ private:
     Gestures gestures_;
     std::function<void(World&)> renderHook_;
     bool inFrame_ = false;
+    bool applicationPaused_ = false;
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
     int activeScene_ = 1;  // 0 is the scene of surviving objects

@@ -51,6 +51,10 @@ void SceneGame::OnApplicationResume() {
     if (entered_) EventBus::Dispatch(GameEventType::ApplicationResume);
 }
 
+void SceneGame::OnApplicationPause(bool paused) {
+    if (!paused) OnApplicationResume();
+}
+
 void SceneGame::OnUpdate() {
     if (!entered_ || tutorialRunning) return;
     TouchChecker::instance().SetActive(!popupControl || !popupControl->IsPopupOpening());

@@ -28,6 +28,7 @@ public:
 
 protected:
     void OnUpdate() override;
+    void OnApplicationPause(bool paused) override;
 
 private:
     bool entered_ = false;

@@ -191,6 +191,22 @@ void GameManager::Start() {
     sceneChanger->ChangeTo(SceneType::title);
 }
 
+void GameManager::StartAtStage(int pack, int stageNumber) {
+    Init();
+    const int id = StageId(pack, stageNumber);
+    if (TableStage::instance().IsLocked(pack, id)) TableStage::instance().Unlock(pack, id);
+    GlobalData::CurStageType(static_cast<ModeType>(pack));
+    sceneChanger->ChangeToGame(id);
+}
+
+int GameManager::StageId(int pack, int stageNumber) const {
+    const int count = catalogue.GetPuzzelCount(pack);
+    if (stageNumber < 1 || stageNumber > count)
+        throw std::out_of_range("stage " + std::to_string(stageNumber) + " is not in the pack (it has " +
+                                std::to_string(count) + " stages)");
+    return catalogue.GetStartStageId(pack) + stageNumber - 1;
+}
+
 // ---- start-up steps ----
 
 void GameManager::CheckDateSynchronized() {

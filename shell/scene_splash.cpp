@@ -30,15 +30,18 @@ FilledRect& FullScreen(engine::SceneObject& object, engine::Color color, int dep
 
 bool SceneSplash::ShowsHealthNotice() { return DeviceUtil::IsChina(); }
 
-void SceneSplash::Begin() {
-    // The stored language, applied by storing it back, and its fonts.
+void SceneSplash::PrepareRun(bool startNetworkClock) {
     const std::string language = UserStorage::Language();
     UserStorage::Language(language);
     G::SetupFonts(UserStorage::Language());
-    if (engine::SceneObject* o = loading.Get()) o->SetActive(false);
     // Analytics has no service in this build; the network clock starts synchronising here.
     if (startNetworkClock) NtpDateTime::instance().Init();
     G::InitEngineSetting();
+}
+
+void SceneSplash::Begin() {
+    if (engine::SceneObject* o = loading.Get()) o->SetActive(false);
+    PrepareRun(startNetworkClock);
     for (const auto& widget : {widMaskTtoB01, widMaskBtoT02, widMaskTtoB03, widLogo, widHealth})
         if (engine::SceneObject* o = widget.Get()) o->SetActive(false);
     GetWorld()->Steps().Start(LogoSequence(ShowsHealthNotice()), &Object());

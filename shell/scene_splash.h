@@ -31,6 +31,9 @@ public:
     bool startNetworkClock = true;
 
     void Begin();
+    // What every run does before the lobby loads: the stored language, applied by storing it
+    // back, and its fonts; the network clock, when asked; the engine's settings.
+    static void PrepareRun(bool startNetworkClock);
     // Whether this run shows the health notice (DeviceUtil::IsChina).
     static bool ShowsHealthNotice();
 

@@ -11,6 +11,7 @@ packages=(
   libicu-dev libssl-dev libfmt-dev uuid-dev libmcrypt-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
   python3 librsvg2-bin
+  xvfb xdotool openbox x11-utils
   "$@"
 )
 

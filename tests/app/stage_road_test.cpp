@@ -91,4 +91,9 @@ TEST_F(StageRoad, AHouseAdIsWatchedToItsRewardThroughTheFewerMovesOffer) {
     EXPECT_EQ(Run("house_ad_fewer_moves.txt", &err, "--play beginner 5 --seed 1"), 0) << err;
 }
 
+TEST_F(StageRoad, ComingBackToAStageInPlayOpensThePausePopupAndElsewhereNothing) {
+    std::string err;
+    EXPECT_EQ(Run("leave_and_return.txt", &err, "--play beginner 5"), 0) << err;
+}
+
 }  // namespace

@@ -76,7 +76,7 @@ TEST_F(HintE2E, AStoredHintWalksBeginnerStageFiveToAClearWithoutThePerfectMark) 
     const int id = catalogue.GetStartStageId(beginner) + 4;
     const int minimum = catalogue.GetMinMove(beginner, id);
     Stock(1, 60);
-    const auto [status, err] = Run("frames 2\n"
+    const auto [status, err] = Run("wait 1\n"
                                    "tap-object btnHint\n"
                                    "wait 0.5\n"
                                    "expect-text Use a hint\n"
@@ -96,7 +96,7 @@ TEST_F(HintE2E, AStoredHintWalksBeginnerStageFiveToAClearWithoutThePerfectMark) 
 }
 
 TEST_F(HintE2E, TheAutomaticHintShowsItsGhostAfterTheWait) {
-    const auto [status, err] = Run("frames 2\n"
+    const auto [status, err] = Run("wait 1\n"
                                    "tap 540 960\n"
                                    "wait 2.8\n"
                                    "dump " + (dir_ / "before.json").string() + "\n"

@@ -54,7 +54,7 @@ TEST_F(StageClearE2E, ABadStageOrMoveIsNamed) {
     const auto [status, err] = Run("frames 1\n", 999);
     EXPECT_EQ(status, 2);
     EXPECT_NE(err.find("stage 999 is not in the pack"), std::string::npos) << err;
-    const auto [blocked, why] = Run("move-block 0 2 5\n", 5);
+    const auto [blocked, why] = Run("wait 1\nmove-block 0 2 5\n", 5);
     EXPECT_EQ(blocked, 1);
     EXPECT_NE(why.find("block 0 stopped at (2, 1), not at (2, 5)"), std::string::npos) << why;
 }
