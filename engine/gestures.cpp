@@ -27,17 +27,24 @@ void Gestures::Unlisten(ListenerId id) {
 
 Collider2D* Gestures::Pick(Vector2 logical) const {
     Collider2D* best = nullptr;
-    std::tuple<int, int, int> bestKey{};
+    Collider2D* bestMain = nullptr;
+    std::tuple<int, int, int> bestKey{}, bestMainKey{};
     for (Collider2D* c : world_.FindComponents<Collider2D>(false)) {
         if (!c->enabled || !c->IsLive() || !c->Object().ActiveInHierarchy()) continue;
         if (!c->Contains(world_.CameraFor(c->view).ScreenToWorld(logical))) continue;
-        const std::tuple<int, int, int> key{c->view == View::Interface ? 1 : 0, c->depth, c->Object().SortingOrder()};
+        const bool main = c->view != View::Interface;
+        const std::tuple<int, int, int> key{main ? 0 : 1, c->depth, c->Object().SortingOrder()};
         // Later in the tree wins a tie: it is drawn later.
         if (!best || key >= bestKey) {
             best = c;
             bestKey = key;
         }
+        if (main && (!bestMain || key >= bestMainKey)) {
+            bestMain = c;
+            bestMainKey = key;
+        }
     }
+    if (best && best->view == View::Interface && best->shieldsInterfaceOnly && bestMain) return bestMain;
     return best;
 }
 

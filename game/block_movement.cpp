@@ -25,10 +25,7 @@ constexpr float kRangeSlack = 1e-4f;
 void BlockMovement::Init(GameControllerBase* controller) {
     gameController = controller;
     isthiscurrHintObj = touchStartInHintMode = touchUpInHintMode = false;
-    touchTarget.Reset();
-    dragTarget.Reset();
-    StopSnap();
-    StopFling();
+    AbandonMove();
     previousBlock = thisBlock;
     if (engine::SceneObject* body = Object().FindChild("_")) bodyRenderer = body->GetComponent<engine::Widget>();
     ChangeState(init);
@@ -63,10 +60,7 @@ void BlockMovement::OnEnabled() {
 }
 
 void BlockMovement::OnDisabled() {
-    StopSnap();
-    StopFling();
-    touchTarget.Reset();
-    dragTarget.Reset();
+    AbandonMove();
     if (!TouchChecker::IsExistInstance()) return;
     TouchChecker& checker = TouchChecker::instance();
     engine::SceneObject& self = Object();
@@ -181,28 +175,26 @@ void BlockMovement::On_TouchUp(engine::Vector3) {
         seconds = SNAP_TIME_HINT;
     }
     engine::Vector3 target = GCB::GetBlockPosition(thisBlock);
-    bool exit = false;
-    // Out through the exit: released past the edge, or the hinted move of a clear path.
-    if (IsPlayer() && (thisBlock.Column() >= Board::GetClearCol() ||
-                       (hint && gameController->IsCleared(thisBlock.Column())))) {
+    // The hinted move of the player with its path clear slides on out through the exit.
+    // Outside hint mode a release past the edge settles on the cell beyond it, which clears.
+    if (hint && IsPlayer() && gameController->IsCleared(thisBlock.Column())) {
         if (thisBlock.Column() < Board::GetClearCol()) thisBlock = board.SetExitValue();
         target.x = GCB::GetExitPosition().x;
         seconds = EXIT_TIME;
-        exit = true;
         PlayClearEffect();
     }
     if (IsPositionChanged()) {
         SavePrev(previousBlock);
         gameController->SetCurrMove();
     }
-    StartSnap(target, seconds, exit);
+    StartSnap(target, seconds);
 }
 
-void BlockMovement::StartSnap(engine::Vector3 target, float seconds, bool exit) {
+void BlockMovement::StartSnap(engine::Vector3 target, float seconds) {
     snapping_ = true;
     engine::MoveTo(Object(), target, seconds,
                    {.name = kSnapTween,
-                    .easing = exit ? EasingUtil::QuadIn : EasingUtil::QuadOut,
+                    .easing = EasingUtil::Linear,
                     .onComplete = [this] { OnEndTouchUpTween(); },
                     .worldSpace = true});
 }
@@ -296,6 +288,15 @@ void BlockMovement::StopSnap() {
 }
 
 void BlockMovement::StopFling() { flinging_ = false; }
+
+void BlockMovement::AbandonMove() {
+    const bool moving = IsMoving() || snapping_ || flinging_;
+    StopSnap();
+    StopFling();
+    touchTarget.Reset();
+    dragTarget.Reset();
+    if (moving && Marlo::EventBusSystem::EventBusInternal::IsExistInstance()) EventBus::Dispatch(GameEventType::BlockMoveEnd);
+}
 
 void BlockMovement::SavePrev(const Block& block) {
     auto& list = GCB::blockpositionList();

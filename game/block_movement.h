@@ -21,14 +21,16 @@ public:
     static constexpr float DRAG_STRENGTH = 20.0f;        // spring of a flung block
     static constexpr float DRAG_STRENGTH_CLEAR = 17.0f;  // spring of the player block going out
     // A drag lifted with the finger slower than this (world units per second along the
-    // block's axis) is a release, not a throw: the block snaps to the nearest cell.
+    // block's axis) is a release, not a throw: the block snaps to the nearest cell. When a
+    // touch becomes a throw is the gesture kit's to say; without this a finger that came to
+    // rest past the exit would still throw the player out, and an empty velocity queue
+    // counts as a finger at rest.
     static constexpr float FLING_MIN_SPEED = 0.5f;
-    // Seconds of the snap after a slow release: short, easing out, so the block settles
-    // into its cell instead of jumping.
-    static constexpr float SNAP_TIME = 0.12f;
-    static constexpr float SNAP_TIME_HINT = 0.12f;
-    // Seconds the player block takes from the edge to beyond the curtain after a slow release.
-    static constexpr float EXIT_TIME = 0.3f;
+    // Seconds of the linear snap after a slow release, of the hinted move in hint mode, and
+    // of the player block's slide to the exit that ends a hinted move.
+    static constexpr float SNAP_TIME = 0.01f;
+    static constexpr float SNAP_TIME_HINT = 0.05f;
+    static constexpr float EXIT_TIME = 0.1f;
 
     std::vector<BlockState*> states;  // by StateType
     Block thisBlock{BlockOrientation::Horizontal, obstacle, 0, 0, 2};
@@ -85,7 +87,10 @@ private:
     void OnEndFling();
     void SavePrev(const Block& block);
     void PlayClearEffect();
-    void StartSnap(engine::Vector3 target, float seconds, bool exit);
+    void StartSnap(engine::Vector3 target, float seconds);
+    // The move under way ends without its end step (the object is put away): the blocker
+    // that its start raised comes down.
+    void AbandonMove();
 
     bool flinging_ = false;
     bool snapping_ = false;

@@ -27,6 +27,7 @@
 #include "shell/base/popup_control.h"
 #include "shell/base/style.h"
 #include "shell/game_manager.h"
+#include "shell/level_mark.h"
 #include "storage/constants.h"
 #include "storage/user_storage.h"
 
@@ -37,6 +38,7 @@ using namespace game_ui;
 
 constexpr engine::Color kCardColor{0xFF, 0xFD, 0xF7, 235};
 constexpr float kCelebrationPause = 0.35f;  // seconds between the exit and the clear panel
+constexpr float kLevelMarkScale = 0.75f;    // the pack plate above the stage number
 
 bool PopupIn(const PopupControl* popups, PopupType type) {
     return popups && popups->popups[static_cast<int>(type)];
@@ -58,6 +60,17 @@ void GameController::Init() {
     if (engine::Button* b = btnPause.Get())
         b->SetEnabled(popupControl && popupControl->popups[static_cast<int>(PopupType::pause)]);
     onPlayerExit = [this] { PlayExitCelebration(); };
+}
+
+void GameController::SetTheme() {
+    // The packs' move labels are this screen's: every pack without its own gets these (the
+    // pack table is loaded by the time a stage is entered, not yet at Init).
+    if (modeControl)
+        for (GameModeControl::ModeInfo& info : modeControl->modeInfos) {
+            if (!info.lblCurMove) info.lblCurMove = ownCurrentMoves_;
+            if (!info.lblBestMove) info.lblBestMove = ownBestMoves_;
+        }
+    GameControllerBase::SetTheme();
 }
 
 void GameController::BuildBoard() {
@@ -106,7 +119,9 @@ void GameController::BuildInterface() {
     panel.depth = 5;
 
     btnPause = &AddButton(ui, "btnPause", {-420, 875, 0}, 200, 110, Text("MJ_GAME_PAUSE"), 40);
-    lblLevel = &AddLabel(ui, "lblLevel", {0, 875, 0}, "", 46, true);
+    levelMark = &LevelMark::Build(ui, "levelMark", 0, 875);
+    levelMark->Object().SetLocalScale({kLevelMarkScale, kLevelMarkScale, 1});
+    lblLevel = levelMark->lblName;
     lblStage = &AddLabel(ui, "lblStage", {0, 790, 0}, "", 66, true);
     btnPrevStage = &AddButton(ui, "btnPrevStage", {-240, 790, 0}, 130, 120, "\u25C0", 44);
     btnNextStage = &AddButton(ui, "btnNextStage", {240, 790, 0}, 130, 120, "\u25B6", 44);
@@ -124,10 +139,10 @@ void GameController::BuildInterface() {
 
     AddCard(ui, "cardMoves", {-210, 555, 0}, 380, 150, kCardColor, 0);
     AddLabel(ui, "lblMovesCaption", {-210, 598, 0}, Text("QB_UI_0017"), 32, false, kTextDark.Faded(0.7f));
-    lblCurrentMoves = &AddLabel(ui, "lblCurrentMoves", {-210, 538, 0}, "0", 64, true);
+    lblCurrentMoves = ownCurrentMoves_ = &AddLabel(ui, "lblCurrentMoves", {-210, 538, 0}, "0", 64, true);
     AddCard(ui, "cardBest", {210, 555, 0}, 380, 150, kCardColor, 0);
     AddLabel(ui, "lblBestCaption", {210, 598, 0}, Text("MJ_GAME_BEST"), 32, false, kTextDark.Faded(0.7f));
-    lblBestMoves = &AddLabel(ui, "lblBestMoves", {210, 538, 0}, "-", 64, true);
+    lblBestMoves = ownBestMoves_ = &AddLabel(ui, "lblBestMoves", {210, 538, 0}, "-", 64, true);
 
     AddLabel(ui, "lblGoal", {0, -600, 0}, Text("MJ_GAME_GOAL"), 44, false);
     btnUndo = &AddButton(ui, "btnUndo", {-340, -770, 0}, 300, 150, Text("MJ_GAME_UNDO"));
@@ -206,6 +221,7 @@ bool GameController::IsFirstStageInFirstLevel() {
 void GameController::SetUI() {
     GameControllerBase::SetUI();
     const int pack = GlobalData::CurStageType();
+    if (LevelMark* mark = levelMark.Get()) mark->Set();
     if (engine::Label* l = lblLevel.Get()) l->text = modeControl ? modeControl->GetModeName(pack) : std::string();
     if (engine::Label* l = lblStage.Get())
         l->text = fmt::format(fmt::runtime(Text("MJ_GAME_STAGE")), catalogue->GetStageNumber(pack, curStageID));

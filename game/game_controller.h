@@ -10,7 +10,7 @@
 #include "game/game_controller_base.h"
 
 class TablePuzzle;
-class GameModeControl;
+class LevelMark;
 class PopupControl;
 namespace engine {
 class Label;
@@ -25,7 +25,6 @@ class GameController : public GameControllerBase {
 public:
     // What the screen hands over before Init.
     const TablePuzzle* catalogue = nullptr;        // required
-    GameModeControl* modeControl = nullptr;        // pack names and skins; theme_001 without
     const BoardArt* boardArt = nullptr;            // the tray's geometry; the built-in one without
     bool showDragFactor = false;                   // the tuning buttons of the fling
 
@@ -39,6 +38,8 @@ public:
     engine::Ref<engine::Button> btnPrevStage, btnNextStage;
     std::vector<engine::Ref<engine::SceneObject>> stars;
     engine::Ref<engine::SceneObject> perfectMark, curtain, sparkles;
+    // The current pack's plate; its name on the plate is the level label.
+    engine::Ref<LevelMark> levelMark;
 
     // The pack's last stage id.
     int EndStageID() const;
@@ -49,6 +50,7 @@ public:
     void HandleRewardStageClearAct(std::function<void()> onEnd) override;
     void SetBlockTheme() override;
     void Init() override;
+    void SetTheme() override;
     void SetEnterAct() override;
     void SetTutorial() override {}
     void SetNewLevel() override;
@@ -85,4 +87,7 @@ private:
     // Goes there, after the stage-move confirmation when work on this stage would be lost.
     void MoveOrConfirm(const std::optional<std::pair<int, int>>& to, bool next);
     void UpdateStageButtons();
+
+    // The move labels this screen builds.
+    engine::Ref<engine::Label> ownCurrentMoves_, ownBestMoves_;
 };

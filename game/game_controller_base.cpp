@@ -12,6 +12,7 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "engine/world.h"
+#include "catalogue/game_mode_control.h"
 #include "catalogue/global_data.h"
 #include "game/block_movement.h"
 #include "game/game_block_pool.h"
@@ -195,7 +196,13 @@ void GameControllerBase::RefreshDragFactorLabel() {
     if (engine::Label* label = lblDragFactor.Get()) label->text = fmt::format("{: 0.3f}", dragFactor);
 }
 
-void GameControllerBase::SetTheme() { UserStorage::CurStageType(UserStorage::CurStageType()); }
+void GameControllerBase::SetTheme() {
+    UserStorage::CurStageType(UserStorage::CurStageType());
+    // The pack control has just made the pack current; a pack without a label of its own
+    // keeps the one in use.
+    if (modeControl)
+        if (engine::Label* label = modeControl->GetLabel_CurMove()) lblCurrentMoves = label;
+}
 
 void GameControllerBase::SetUI() {
     SetBestMovesUI();
@@ -288,6 +295,14 @@ void GameControllerBase::SetPuzzle() {
     EventBus::Dispatch(GameEventType::CreatePuzzle);
 }
 
+void GameControllerBase::OnChangePlayer() {
+    // The pool has made the player object afresh; the new one takes block 0's place.
+    if (gameObjs().empty() || GameBoard().Blocks().empty()) return;
+    engine::SceneObject* object = TakeBlockObject(UserStorage::CurStageType(), GameBoard().Blocks()[0], 0);
+    LayOutBlock(*object, GameBoard().Blocks()[0], 0, "Player");
+    if (HintMode()) SetHint();  // the hint may point at the player block
+}
+
 void GameControllerBase::ClearStage() {
     HintMode() = false;
     hintBlock().HideAll();
@@ -336,7 +351,7 @@ void GameControllerBase::Undo() {
         }
         const float distance = engine::Vector3::Distance(object->Position(), target);
         engine::MoveTo(*object, target, distance / kUndoSpeed,
-                       {.name = "UndoTween", .easing = EasingUtil::QuadOut, .onComplete = [this] { UndoDone(); },
+                       {.name = "UndoTween", .easing = EasingUtil::Linear, .onComplete = [this] { UndoDone(); },
                         .worldSpace = true});
     } else {
         UndoDone();
@@ -512,6 +527,17 @@ std::string GameControllerBase::Text(const std::string& key) const {
 
 void GameControllerBase::OnGameEvent_NoParam(GameEventType e) {
     switch (e) {
+        // From a block's touch to the end of its move nothing else on the screen takes input:
+        // an undo or a stage change would act on a board still in motion.
+        case GameEventType::BlockMoveStart:
+            if (popupControl) popupControl->OpenBlock();
+            break;
+        case GameEventType::BlockMoveEnd:
+            if (popupControl) popupControl->CloseBlock();
+            break;
+        case GameEventType::ChangePlayer:
+            OnChangePlayer();
+            break;
         case GameEventType::TryRetry:
             RetryAfterInterstitial();
             break;

@@ -23,6 +23,7 @@ class Label;
 class Localization;
 }  // namespace engine
 class GameBlockPool;
+class GameModeControl;
 class HintButton;
 class HintChecker;
 class InGameRewardAdButton;
@@ -86,6 +87,7 @@ public:
 
     // ---- what the scene hands over ----
     GameBlockPool* blockPool = nullptr;
+    GameModeControl* modeControl = nullptr;             // pack names, skins and move labels
     engine::Audio* audio = nullptr;                     // no sound without
     const engine::Localization* localization = nullptr;  // keys show as themselves without
     std::function<void(Haptic)> onHaptic;               // no feedback without
@@ -139,6 +141,8 @@ public:
     void LevelClear();
     void Undo();
     void UndoDone();
+    // The chosen character changed: block 0 is laid out again with the pool's new object.
+    void OnChangePlayer();
     // A release that changed a block's cell: one more move.
     void SetCurrMove();
     // The player block has left (block 0's column is past the last inside column).

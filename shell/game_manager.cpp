@@ -25,6 +25,7 @@
 #include "platform/banner_check.h"
 #include "platform/log_wrapper.h"
 #include "rewards/panel_lock_level_info.h"
+#include "rewards/reward_amount.h"
 #include "rewards/reward_popups.h"
 #include "shell/base/back_button_control.h"
 #include "shell/base/panel_exit_game.h"
@@ -452,10 +453,7 @@ engine::SceneObject* GameManager::GetHintBlock_2() { return gameBlockPool->GetHi
 engine::SceneObject* GameManager::GetHintBlock_3() { return gameBlockPool->GetHintBlock_3(); }
 void GameManager::ClearBlocks() { gameBlockPool->Clear(); }
 
-int GameManager::GetRewardNumRandomly(PuzzleRewardType rewardType) {
-    static_cast<void>(rewardType);
-    throw std::logic_error("GameManager::GetRewardNumRandomly: the reward draw is not in this build yet");
-}
+int GameManager::GetRewardNumRandomly(PuzzleRewardType rewardType) { return ::GetRewardNumRandomly(rewardType); }
 
 int GameManager::GetNeededStarCountForLevelOpen(int level) const {
     const int i = level - 1;

@@ -96,6 +96,9 @@ engine::SceneObject& UiStyle::MakeBlocker(engine::SceneObject& parent) {
     engine::SceneObject& block = *parent.CreateChild("block");
     block.AddComponent<engine::Panel>().depth = kBlockDepth;
     AddTouchShield(block);
+    // It holds the buttons and popups still; the board's blocks stay in reach, since a
+    // block in motion is caught by the finger that touches it.
+    block.GetComponent<engine::Collider2D>()->shieldsInterfaceOnly = true;
     block.SetActive(false);
     return block;
 }

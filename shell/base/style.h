@@ -112,7 +112,8 @@ public:
                                      float width = kButtonWidth, bool quiet = false);
     // A full-screen touch area on object: touches there reach nothing underneath.
     static void AddTouchShield(engine::SceneObject& object);
-    // The popup control's input blocker: an inactive full-screen touch area over everything.
+    // The popup control's input blocker: an inactive full-screen touch area over the whole
+    // interface (the board's blocks under it are still picked).
     static engine::SceneObject& MakeBlocker(engine::SceneObject& parent);
 
     // The standard popup face: the dimmed screen ("imgDim") and the cream card ("card")

@@ -99,6 +99,25 @@ TEST_F(InputTest, PicksByViewThenDepthThenSortingOrderThenTreeOrder) {
     EXPECT_EQ(gestures().Pick({0, 0}), nullptr);
 }
 
+TEST_F(InputTest, AShieldOfTheInterfaceOnlyLetsTheBoardUnderItBePicked) {
+    Collider2D& board = Box("board", 0, 0);
+    SceneObject* ui = world.CreateObject("ui");
+    auto& button = ui->AddComponent<Collider2D>();
+    button.view = engine::View::Interface;
+    button.rect = {{480, 0}, {60, 100}};  // at the right edge, clear of the board's box
+    auto& shield = world.CreateObject("shield")->AddComponent<Collider2D>();
+    shield.view = engine::View::Interface;
+    shield.rect = {{0, 0}, {1080, 1920}};
+    shield.depth = 50;
+    shield.shieldsInterfaceOnly = true;
+    EXPECT_EQ(gestures().Pick(kCentre), &board);
+    EXPECT_EQ(gestures().Pick({1050, 960}), &shield) << "the button under the shield is out of reach";
+    shield.shieldsInterfaceOnly = false;
+    EXPECT_EQ(gestures().Pick(kCentre), &shield);
+    shield.enabled = false;
+    EXPECT_EQ(gestures().Pick({1050, 960}), &button);
+}
+
 TEST_F(InputTest, TapGivesStartHeldAndUpWithThePickedObject) {
     Collider2D& box = Box("box", 0, 0);
     gestures().PointerDown(kCentre);

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "engine/tween.h"
 #include "game/touch_checker.h"
+#include "shell/base/popup_control.h"
 
 namespace {
 
@@ -62,7 +64,9 @@ TEST_F(BlockDragging, AFlingGoesWithTheFingersSpeedAndAThrowCaughtInFlightIsOneM
     EXPECT_LT(BlockOf(bottom).Column(), 2);  // thrown past where the finger let go, written at once
     EXPECT_EQ(Controller().TotalMove(), 0);  // counted when it lands
 
-    // Caught after two frames and set down where it was caught.
+    // Caught after two frames and set down where it was caught: the screen's input blocker,
+    // up while the block moves, keeps the buttons still but not the board.
+    EXPECT_TRUE(play_->popups->IsBlocked());
     world_->Tick();
     world_->Tick();
     Drag(bottom, 0, 0);
@@ -85,8 +89,72 @@ TEST_F(BlockDragging, ThePlayerLeavesBySlowDragPastTheEdgeButNotAtColumnFour) {
     EXPECT_EQ(BlockOf(0).Column(), 5);
     EXPECT_TRUE(Controller().levelClear);
     EXPECT_EQ(Controller().TotalMove(), 7);
-    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "SFX_Exit"), sounds.end());
-    EXPECT_NEAR(ObjectOf(0).Position().x, GCB::GetExitPosition().x, 1e-3f);
+    // Outside hint mode the release settles on the cell beyond the edge: no slide on out.
+    EXPECT_EQ(std::find(sounds.begin(), sounds.end(), "SFX_Exit"), sounds.end());
+    EXPECT_NEAR(ObjectOf(0).Position().x, GCB::GetBlockPosition(BlockOf(0)).x, 1e-3f);
+}
+
+// The snap of a block under way, or null.
+engine::PositionTween* SnapOf(engine::SceneObject& object) {
+    for (engine::PositionTween* t : object.GetComponents<engine::PositionTween>())
+        if (t->name == "TouchUpTween" && t->IsPlaying()) return t;
+    return nullptr;
+}
+
+TEST_F(BlockDragging, EachReleaseSettlesLinearlyInItsOwnTimeAndOnlyAHintedExitSlidesOut) {
+    struct Case {
+        const char* what;
+        float seconds;
+        bool toTheExit;
+    } const cases[] = {
+        {"slow release", 0.01f, false},
+        {"hinted move", 0.05f, false},
+        {"hinted way out", 0.1f, true},
+        {"slow release past the edge", 0.01f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (&c != cases) {
+            TearDown();
+            SetUp();
+        }
+        const std::string what = c.what;
+        int index = 0;
+        engine::Vector2 at;
+        if (what == "slow release") {
+            const Slide slide = FreeObstacle();
+            index = slide.index;
+            at = Hold(index, slide.dCols, slide.dRows);
+        } else if (what == "hinted move") {
+            GCB::HintMode() = true;
+            Controller().GetSolution();
+            Controller().SetHint();
+            index = HintedIndex();
+            ASSERT_GE(index, 0);
+            at = Hold(index, 0, 0);
+        } else {
+            ASSERT_TRUE(PlayHintsToTheExit());
+            if (what == "slow release past the edge") {
+                Controller().OnPauseHint();
+                at = Hold(0, static_cast<float>(Board::GetClearCol() - BlockOf(0).Column()), 0);
+            } else {
+                at = Hold(0, 0, 0);
+            }
+        }
+        sounds.clear();
+        Lift(at, 0.001f);  // a frame short enough to find the snap still running
+        engine::PositionTween* snap = SnapOf(ObjectOf(index));
+        ASSERT_NE(snap, nullptr);
+        EXPECT_FLOAT_EQ(snap->duration, c.seconds);
+        EXPECT_FLOAT_EQ(snap->EasedFactor(c.seconds / 4), 0.25f);  // linear
+        const float x = c.toTheExit ? GCB::GetExitPosition().x : GCB::GetBlockPosition(BlockOf(index)).x;
+        EXPECT_NEAR(snap->to.x, x, 1e-4f);
+        const bool out = what.find("way out") != std::string::npos || what.find("edge") != std::string::npos;
+        EXPECT_EQ(std::find(sounds.begin(), sounds.end(), "SFX_Exit") != sounds.end(), c.toTheExit);
+        Settle();
+        EXPECT_NEAR(ObjectOf(index).Position().x, x, 1e-4f);
+        EXPECT_EQ(Controller().levelClear, out);
+    }
 }
 
 TEST_F(BlockDragging, AFlungPlayerWithAClearPathLeavesWhicheverWayItIsThrown) {

@@ -1,13 +1,17 @@
 // The stage controller: the rating, the move label, undo, the clear's record and the stage chain.
 #include "game/stage_play_fixture.h"
 
+#include "catalogue/game_mode_control.h"
 #include "catalogue/global_data.h"
 #include "catalogue/table_stage.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
+#include "engine/widgets/sprite.h"
+#include "game/game_block_pool.h"
 #include "rewards/panel_clear.h"
 #include "rewards/panel_retry_confirm.h"
 #include "shell/base/popup_control.h"
+#include "shell/level_mark.h"
 #include "storage/user_storage.h"
 
 namespace {
@@ -139,6 +143,108 @@ TEST_F(Controller_, PreviousAndNextFollowTheOpenStages) {
     EXPECT_EQ(GlobalData::CurStageID(), play_->StageId(beginner, 4));
     play_->Play(beginner, 1);
     EXPECT_FALSE(c.btnPrevStage->IsEnabled());  // beginner does not chain backwards
+}
+
+TEST_F(Controller_, UndoPressedWhileABlockIsInMotionWaitsForItToLand) {
+    GameController& c = Controller();
+    PopupControl& popups = *play_->popups;
+    const Slide slide = FreeObstacle();
+    Drag(slide.index, slide.dCols, slide.dRows);
+    const Block moved = BlockOf(slide.index);
+    ASSERT_EQ(c.TotalMove(), 1);
+    EXPECT_FALSE(popups.IsBlocked());
+
+    // Thrown back the way it came: from the touch until it lands, the screen takes no input.
+    Lift(Hold(slide.index, -slide.dCols * 0.8f, -slide.dRows * 0.8f, /*fling=*/true));
+    ASSERT_TRUE(MovementOf(slide.index).IsFlinging());
+    EXPECT_TRUE(popups.IsBlocked());
+    TapInterface(c.btnUndo->Object());
+    EXPECT_FALSE(c.isUndoing);
+    EXPECT_EQ(GCB::blockpositionList().size(), 1u);
+    Settle();
+    EXPECT_FALSE(MovementOf(slide.index).IsFlinging());
+    EXPECT_FALSE(popups.IsBlocked());
+    ASSERT_EQ(c.TotalMove(), 2);
+
+    // Landed, the same button undoes the throw, the last move.
+    TapInterface(c.btnUndo->Object());
+    Settle();
+    EXPECT_EQ(c.TotalMove(), 1);
+    EXPECT_TRUE(BlockOf(slide.index).Equals(moved));
+    EXPECT_NEAR(ObjectOf(slide.index).Position().x, GCB::GetBlockPosition(moved).x, 1e-4f);
+    EXPECT_NEAR(ObjectOf(slide.index).Position().y, GCB::GetBlockPosition(moved).y, 1e-4f);
+}
+
+TEST_F(Controller_, AnUndoMovesItsBlockAtOneSteadySpeed) {
+    GameController& c = Controller();
+    const Slide slide = FreeObstacle();
+    Drag(slide.index, slide.dCols, slide.dRows);
+    c.btnUndo->onClick();
+    engine::PositionTween* tween = nullptr;
+    for (engine::PositionTween* t : ObjectOf(slide.index).GetComponents<engine::PositionTween>())
+        if (t->name == "UndoTween") tween = t;
+    ASSERT_NE(tween, nullptr);
+    EXPECT_NEAR(tween->duration, engine::Vector3::Distance(tween->from, tween->to) / 20.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(tween->EasedFactor(tween->duration / 4), 0.25f);
+}
+
+TEST_F(Controller_, ANewCharacterTakesBlockZerosPlaceWithThePoolsNewObject) {
+    // The player block is moved first, when it can, so its place is not the stage's start.
+    if (GCB::GameBoard().CalculateMovement(0).Right > 0) Drag(0, 1, 0);
+    const Block player = BlockOf(0);
+    GameBlockPool& pool = *play_->pool;
+    engine::SceneObject* old = &ObjectOf(0);
+
+    // What the game manager does when the chosen character changes.
+    pool.UpdatePlayer();
+    Marlo::EventBusSystem::EventBus::Dispatch(GameEventType::ChangePlayer);
+
+    ASSERT_NE(pool.player.Get(), nullptr);
+    EXPECT_NE(pool.player.Get(), old);
+    ASSERT_EQ(GCB::gameObjs()[0].Get(), pool.player.Get());
+    engine::SceneObject& now = ObjectOf(0);
+    EXPECT_TRUE(now.ActiveInHierarchy());
+    EXPECT_EQ(now.Name(), "0");
+    EXPECT_EQ(now.Tag(), "Player");
+    EXPECT_NEAR(now.Position().x, GCB::GetBlockPosition(player).x, 1e-4f);
+    EXPECT_NEAR(now.Position().y, GCB::GetBlockPosition(player).y, 1e-4f);
+    EXPECT_EQ(MovementOf(0).thisblockId, 0);
+    EXPECT_TRUE(MovementOf(0).thisBlock.Equals(player));
+    EXPECT_TRUE(MovementOf(0).IsPlayer());
+}
+
+TEST_F(Controller_, TheLevelMarkShowsTheCurrentPacksKindOfPlateAndItsName) {
+    GameController& c = Controller();
+    struct Case {
+        ModeType pack;
+        bool level;
+    } const cases[] = {{beginner, true}, {advanced, true}, {static_cast<ModeType>(101), false},
+                       {static_cast<ModeType>(1001), false}};
+    for (const Case& k : cases) {
+        play_->Play(k.pack, 1);
+        LevelMark& mark = *c.levelMark;
+        EXPECT_EQ(mark.iconLevel->Object().ActiveSelf(), k.level) << k.pack;
+        EXPECT_EQ(mark.icon->Object().ActiveSelf(), !k.level) << k.pack;
+        EXPECT_EQ(mark.lblName->text, play_->modeControl->GetModeName(k.pack)) << k.pack;
+        EXPECT_FALSE(mark.lblName->text.empty()) << k.pack;
+    }
+}
+
+TEST_F(Controller_, TheMoveCountGoesToTheLabelThePackControlHoldsForThePack) {
+    GameController& c = Controller();
+    // Without a label of its own, a pack is given the screen's.
+    EXPECT_EQ(play_->modeControl->GetModeInfo(beginner).lblCurMove.Get(), c.lblCurrentMoves.Get());
+    engine::Label& own = *c.lblCurrentMoves;
+
+    engine::SceneObject& holder = *world_->CreateObject("packMoves");
+    engine::Label& packs = holder.AddComponent<engine::Label>();
+    play_->modeControl->GetModeInfo(beginner).lblCurMove = &packs;
+    play_->Play(beginner, 5);
+    ASSERT_EQ(c.lblCurrentMoves.Get(), &packs);
+    const Slide slide = FreeObstacle();
+    Drag(slide.index, slide.dCols, slide.dRows);
+    EXPECT_EQ(packs.text, "1");
+    EXPECT_EQ(own.text, "0");
 }
 
 }  // namespace

@@ -68,6 +68,11 @@ protected:
     // steps of a tenth of a cell; then held still until the finger's speed is gone and
     // lifted (release), or lifted while still moving (fling).
     void Drag(int index, float dCols, float dRows, bool fling = false, bool settle = true) {
+        Lift(Hold(index, dCols, dRows, fling));
+        if (settle) Settle();
+    }
+    // The same with the finger left down where it ended; answers where that is.
+    engine::Vector2 Hold(int index, float dCols, float dRows, bool fling = false) {
         const engine::Vector2 from = ScreenOf(MovementOf(index).GetBodyCenterPos());
         const engine::Vector2 to = from + engine::Vector2{dCols, dRows} * CellPixels();
         engine::Gestures& finger = world_->GetGestures();
@@ -80,9 +85,19 @@ protected:
         }
         if (!fling)
             for (int i = 0; i < 8; ++i) world_->Tick();
-        finger.PointerUp(to);
+        return to;
+    }
+    // Lifts the finger there, in a frame of frameSeconds.
+    void Lift(engine::Vector2 at, float frameSeconds = engine::Clock::kTargetFrameTime) {
+        world_->GetGestures().PointerUp(at);
+        world_->Tick(frameSeconds);
+    }
+    // A finger down and up on an interface object, a frame apart.
+    void TapInterface(const engine::SceneObject& object) {
+        const engine::Vector2 at = world_->InterfaceCamera().WorldToScreen(object.Position());
+        world_->GetGestures().PointerDown(at);
         world_->Tick();
-        if (settle) Settle();
+        Lift(at);
     }
     void Tap(int index) {
         const engine::Vector2 at = ScreenOf(MovementOf(index).GetBodyCenterPos());
@@ -99,6 +114,41 @@ protected:
         for (std::size_t i = 0; i < objects.size(); ++i)
             if (objects[i]->GetComponent<BlockMovement>()->isthiscurrHintObj) return static_cast<int>(i);
         return -1;
+    }
+
+    // A block other than the player's that can slide at least one cell, and the way it
+    // goes (cells along x and y, as Drag takes them); whatever the stage's map is.
+    struct Slide {
+        int index;
+        float dCols, dRows;
+    };
+    static Slide FreeObstacle() {
+        const Board& board = GCB::GameBoard();
+        for (int i = 1; i < static_cast<int>(board.Blocks().size()); ++i) {
+            if (board.Blocks()[static_cast<std::size_t>(i)].BlockType() == obstacleFixed) continue;
+            const Board::Movement m = board.CalculateMovement(i);
+            if (m.Left > 0) return {i, -1, 0};
+            if (m.Right > 0) return {i, 1, 0};
+            if (m.Up > 0) return {i, 0, -1};
+            if (m.Down > 0) return {i, 0, 1};
+        }
+        ADD_FAILURE() << "no block can move";
+        return {1, 0, 0};
+    }
+    // Hint mode on, and its moves made by taps until the next one is the player block's
+    // way out; false when the hints end before that.
+    bool PlayHintsToTheExit() {
+        GCB::HintMode() = true;
+        Controller().GetSolution();
+        Controller().SetHint();
+        for (int guard = 0; guard < 64 && GCB::sln(); ++guard) {
+            const int hinted = HintedIndex();
+            const std::vector<Board> steps = GCB::sln()->Sequence();
+            if (hinted < 0 || Controller().hintMove >= static_cast<int>(steps.size())) return false;
+            if (hinted == 0 && steps[static_cast<std::size_t>(Controller().hintMove)].IsCleared()) return true;
+            Tap(hinted);
+        }
+        return false;
     }
 
     // The four moves that open the player's path: the bottom block to the left, the long

@@ -1,9 +1,11 @@
 // The game manager over a real preference file: the start-up's version and pack checks, level opening, the clear chain's order, the day rollover and the cloud notices.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -290,6 +292,45 @@ TEST_F(ManagerTest, ADailyPuzzleRequestWithoutItsScreenStaysWhereItIs) {
     world_->Run(1);
     EXPECT_EQ(manager_->GetCurSceneType(), SceneType::title);
     EXPECT_EQ(manager_->GetTopPopupType(), PopupType::none);
+}
+
+TEST_F(ManagerTest, RewardAmountsAreTheFirstCoinRewardThenTheWeightedTables) {
+    Start();
+    ASSERT_FALSE(UserStorage::AdCoinFirst());
+    // A hint reward first leaves the first coin reward for later.
+    const int hints = manager_->GetRewardNumRandomly(PuzzleRewardType::Hint);
+    EXPECT_TRUE(hints >= 1 && hints <= 3) << hints;
+    EXPECT_FALSE(UserStorage::AdCoinFirst());
+    EXPECT_EQ(manager_->GetRewardNumRandomly(PuzzleRewardType::Coin), 25);
+    EXPECT_TRUE(UserStorage::AdCoinFirst());
+
+    // Each draw re-seeds the world's generator from the clock's milliseconds, so one draw a
+    // millisecond for a second meets every seed once: the counts are the tables' weights
+    // as the generator gives them, the same on every run.
+    struct Table {
+        PuzzleRewardType type;
+        int first;
+        std::vector<int> weights;  // percent
+    } const tables[] = {{PuzzleRewardType::Hint, 1, {60, 30, 10}},
+                        {PuzzleRewardType::Coin, 15, {3, 5, 9, 14, 19, 19, 14, 8, 4, 3, 2}}};
+    constexpr int kDraws = 1000;
+    for (const Table& t : tables) {
+        std::map<int, int> counts;
+        for (int i = 0; i < kDraws; ++i) {
+            world_->Tick(0.001f);
+            ++counts[manager_->GetRewardNumRandomly(t.type)];
+        }
+        EXPECT_GE(counts.begin()->first, t.first);
+        EXPECT_LE(counts.rbegin()->first, t.first + static_cast<int>(t.weights.size()) - 1);
+        for (std::size_t i = 0; i < t.weights.size(); ++i) {
+            const double p = t.weights[i] / 100.0;
+            // Four standard deviations of a share over this many draws.
+            const double tolerance = 4 * std::sqrt(p * (1 - p) / kDraws);
+            EXPECT_NEAR(static_cast<double>(counts[t.first + static_cast<int>(i)]) / kDraws, p, tolerance)
+                << "amount " << t.first + static_cast<int>(i);
+        }
+    }
+    EXPECT_EQ(UserStorage::Coin(), 0);  // drawing credits nothing
 }
 
 }  // namespace
