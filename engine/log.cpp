@@ -17,12 +17,14 @@ void Write(LogLevel level, std::string_view line) {
         sink(level, line);
         return;
     }
+    if (level == LogLevel::Debug) return;
     const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
 }
 
 }  // namespace
 
+void LogDebug(std::string_view line) { Write(LogLevel::Debug, line); }
 void Log(std::string_view line) { Write(LogLevel::Info, line); }
 void LogWarning(std::string_view line) { Write(LogLevel::Warning, line); }
 void LogError(std::string_view line) { Write(LogLevel::Error, line); }

@@ -6,10 +6,13 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+// Debug lines are the engine's running commentary on normal operation: a sink (a test, a
+// console) gets them, standard error does not.
+enum class LogLevel { Debug, Info, Warning, Error };
 
 using LogSink = std::function<void(LogLevel, std::string_view)>;
 
+void LogDebug(std::string_view line);
 void Log(std::string_view line);
 void LogWarning(std::string_view line);
 void LogError(std::string_view line);

@@ -41,8 +41,10 @@ void EventBusInternal::DispatchErased(const DictionaryKey& key, const std::any& 
                 }
         }
     }
+    // Many events have no listener in a given build or screen: that is normal, so the line is
+    // developer detail rather than a warning.
     if (!found)
-        engine::LogWarning(fmt::format(
+        engine::LogDebug(fmt::format(
             "[MARLO::EventBusInternal] {0}:: EventBus.Dispatch failed to send: (tag:{1}, action:{2}, param:{3})",
             "OnValueChanged", key.Tag, actionName(action), param.Text()));
 }

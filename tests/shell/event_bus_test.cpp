@@ -37,13 +37,14 @@ class EventBusTest : public ::testing::Test {
 protected:
     EventBusTest() {
         previous_ = engine::SetLogSink([this](engine::LogLevel level, std::string_view line) {
-            (level == engine::LogLevel::Warning ? warnings : errors).emplace_back(line);
+            (level == engine::LogLevel::Debug ? unsent : level == engine::LogLevel::Warning ? warnings : errors).emplace_back(line);
         });
     }
     ~EventBusTest() override { engine::SetLogSink(previous_); }
 
     Journal journal;
     engine::World world;
+    Journal unsent;  // the bus's line for a key nobody subscribed
     Journal warnings;
     Journal errors;
 
@@ -61,7 +62,7 @@ TEST_F(EventBusTest, SameHandlerTwiceIsHeldOnceAndLeavesWithOneUnsubscribe) {
     journal.clear();
     EventBus::Dispatch(GameEventType::ClearLevel);
     EXPECT_TRUE(journal.empty());
-    EXPECT_TRUE(warnings.empty()) << "the key was subscribed once, so it is known";
+    EXPECT_TRUE(unsent.empty()) << "the key was subscribed once, so it is known";
 }
 
 TEST_F(EventBusTest, OtherMethodOrOtherReceiverIsAnotherHandler) {
@@ -103,7 +104,7 @@ TEST_F(EventBusTest, ParametersKeepTheirTypes) {
     EXPECT_EQ(got, (std::vector<std::string>{"open", "1.500000", "Hint", "int"}));
 }
 
-TEST_F(EventBusTest, AKeyNobodySubscribedLogsOneWarning) {
+TEST_F(EventBusTest, AKeyNobodySubscribedLogsOneDebugLineAndNoWarning) {
     struct Case {
         std::function<void()> dispatch;
         std::string line;
@@ -125,10 +126,11 @@ TEST_F(EventBusTest, AKeyNobodySubscribedLogsOneWarning) {
          "[MARLO::EventBusInternal] OnValueChanged:: EventBus.Dispatch failed to send: (tag:default, action:1, param:x)"},
     };
     for (const auto& c : cases) {
-        warnings.clear();
+        unsent.clear();
         c.dispatch();
-        ASSERT_EQ(warnings.size(), 1u) << c.line;
-        EXPECT_EQ(warnings[0], c.line);
+        ASSERT_EQ(unsent.size(), 1u) << c.line;
+        EXPECT_EQ(unsent[0], c.line);
+        EXPECT_TRUE(warnings.empty()) << warnings[0];
     }
 }
 
@@ -137,16 +139,16 @@ TEST_F(EventBusTest, TagsAndEventTypesAreSeparateChannels) {
     EventBus::Subscribe("ui", &a, &Listener::OnGameEvent_NoParam);
     EventBus::Dispatch(GameEventType::OpenShop);
     EXPECT_TRUE(journal.empty());
-    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(unsent.size(), 1u);
     EventBus::Dispatch("ui", GameEventType::OpenShop, nullptr);
     EXPECT_EQ(journal, Journal{"l OpenShop"});
 }
 
-TEST_F(EventBusTest, ParameterOnlySubscriptionStillWarnsForADispatchWithoutParameter) {
+TEST_F(EventBusTest, ParameterOnlySubscriptionStillLogsADispatchWithoutParameterAsUnsent) {
     Listener a(journal);
     EventBus::Subscribe(&a, &Listener::OnGameEvent);
     EventBus::Dispatch(GameEventType::ClearLevel);
-    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(unsent.size(), 1u);
     EXPECT_TRUE(journal.empty());
 }
 
@@ -202,7 +204,7 @@ TEST_F(EventBusTest, ClearForgetsEveryKey) {
     EventBus::Clear();
     EventBus::Dispatch(GameEventType::ClearLevel);
     EXPECT_TRUE(journal.empty());
-    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(unsent.size(), 1u);
 }
 
 TEST_F(EventBusTest, TheFirstUseMakesOnePersistentBusObject) {

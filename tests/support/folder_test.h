@@ -38,7 +38,7 @@ protected:
         engine::SetAssetsFolder((root_ / "assets").string());
         engine::SetDataFolder(root_ / "data");
         previousSink_ = engine::SetLogSink([this](engine::LogLevel level, std::string_view line) {
-            (level == engine::LogLevel::Info ? infos : errors).emplace_back(line);
+            if (level != engine::LogLevel::Debug) (level == engine::LogLevel::Info ? infos : errors).emplace_back(line);
         });
     }
     void TearDown() override {

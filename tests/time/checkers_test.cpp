@@ -25,7 +25,7 @@ DateTime At(int y, unsigned m, unsigned d, int h = 0, int min = 0, int s = 0) {
     return DateTime(local_days{year{y} / month{m} / day{d}}) + hours(h) + minutes(min) + seconds(s);
 }
 
-// What the bus carried, in order: the events this Part sends and the daily flag.
+// What the bus carried, in order: the events the checkers send and the daily flag.
 struct Heard {
     int nextDays = 0;
     std::vector<float> remains;

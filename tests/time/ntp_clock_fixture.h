@@ -22,7 +22,7 @@ protected:
         application.SetDeviceLocale(engine::Locale{"en", "US"});
         DeviceUtil::SetPlatform(&platform);
         previousSink = engine::SetLogSink([this](engine::LogLevel level, std::string_view line) {
-            (level == engine::LogLevel::Info ? lines : warnings).emplace_back(line);
+            if (level != engine::LogLevel::Debug) (level == engine::LogLevel::Info ? lines : warnings).emplace_back(line);
         });
         TimeUtil::SetTimeZone("Asia/Seoul");
         clock().application = &application;
