@@ -14,7 +14,7 @@
 #include "engine/world.h"
 #include "game/block_movement.h"
 #include "game/game_controller_base.h"
-#include "game/stage_play.h"
+#include "support/stage_play.h"
 
 namespace {
 

@@ -194,10 +194,16 @@ void GameManager::Start() {
 
 void GameManager::StartAtStage(int pack, int stageNumber) {
     Init();
-    const int id = StageId(pack, stageNumber);
-    if (TableStage::instance().IsLocked(pack, id)) TableStage::instance().Unlock(pack, id);
+    PlayStage(pack, StageId(pack, stageNumber));
+}
+
+void GameManager::PlayStage(int pack, int stageID, bool atOnce) {
+    if (TableStage::instance().IsLocked(pack, stageID)) TableStage::instance().Unlock(pack, stageID);
     GlobalData::CurStageType(static_cast<ModeType>(pack));
-    sceneChanger->ChangeToGame(id);
+    if (!atOnce) return sceneChanger->ChangeToGame(stageID);
+    GlobalData::CurStageID(stageID);
+    UserStorage::CurStageType(pack);
+    sceneChanger->SwitchAtOnce(SceneType::Game);
 }
 
 int GameManager::StageId(int pack, int stageNumber) const {

@@ -96,9 +96,11 @@ public:
     // Init, then the title behind the transition.
     void Start();
     // Init, then straight into stage number stageNumber (from 1) of pack behind the
-    // transition, opened first if it was locked, as if the stage list had offered it. Throws
-    // std::out_of_range for a stage the pack lacks.
+    // transition (see PlayStage). Throws std::out_of_range for a stage the pack lacks.
     void StartAtStage(int pack, int stageNumber);
+    // Enters the stage of that id, opened first if it was locked, as if the stage list had
+    // offered it: behind the transition, or at once for a run that starts there.
+    void PlayStage(int pack, int stageID, bool atOnce = false);
     // The catalogue's stage id of a pack's stage number; throws std::out_of_range.
     int StageId(int pack, int stageNumber) const;
 

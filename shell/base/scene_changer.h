@@ -34,6 +34,9 @@ public:
     // Sets the stage, stores the current pack as the user's (ChangeStageType) and enters the game.
     void ChangeToGame(int stageID);
     void ChangeToDailyPuzzle();
+    // The switch alone, with no transition: for a run that starts on a screen of its own
+    // choosing (tests and tools), never for a change the player makes.
+    void SwitchAtOnce(SceneType type) { Switch(SceneAt(type)); }
     SceneType GetCurSceneType() const;
 
     // Loads the engine scene that holds the game manager and every screen.

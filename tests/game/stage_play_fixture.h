@@ -20,7 +20,7 @@
 #include "engine/world.h"
 #include "game/block_movement.h"
 #include "game/game_controller.h"
-#include "game/stage_play.h"
+#include "support/stage_play.h"
 #include "support/recording_audio.h"
 
 // Beginner stage 5: the player block at (2, 0); vertical blocks at (0, 3) length 3, (1, 4)

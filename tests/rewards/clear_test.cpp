@@ -20,7 +20,7 @@
 #include "engine/widgets/widget.h"
 #include "engine/world.h"
 #include "game/game_controller.h"
-#include "game/stage_play.h"
+#include "support/stage_play.h"
 #include "platform/heyzap_control.h"
 #include "platform/scripted_ad_sdk.h"
 #include "rewards/clear_popups.h"

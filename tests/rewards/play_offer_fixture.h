@@ -24,7 +24,7 @@
 #include "engine/world.h"
 #include "game/block_movement.h"
 #include "game/game_controller.h"
-#include "game/stage_play.h"
+#include "support/stage_play.h"
 #include "platform/heyzap_control.h"
 #include "platform/scripted_ad_sdk.h"
 #include "shell/base/event_bus.h"
