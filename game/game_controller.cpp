@@ -118,7 +118,8 @@ void GameController::BuildInterface() {
     auto& panel = ui.AddComponent<engine::Panel>();
     panel.depth = 5;
 
-    btnPause = &AddButton(ui, "btnPause", {-420, 875, 0}, 200, 110, Text("MJ_GAME_PAUSE"), 40);
+    btnPause = &AddButton(ui, "btnPause", {-420, 875, 0}, 200, 110, "", 40);
+    UiStyle::Localize(Caption(*btnPause), "MJ_GAME_PAUSE");
     levelMark = &LevelMark::Build(ui, "levelMark", 0, 875);
     levelMark->Object().SetLocalScale({kLevelMarkScale, kLevelMarkScale, 1});
     lblLevel = levelMark->lblName;
@@ -134,25 +135,27 @@ void GameController::BuildInterface() {
         UiStyle::AddPicture(ui, fmt::format("imgStarEmpty{}", i), {-80.0f + 80 * i, 695, 0}, "art/game/icons/star_empty.svg", 70, 70, 2);
         stars.push_back(&star.Object());
     }
-    perfectMark = &AddLabel(ui, "imgPerfect", {200, 695, 0}, Text("QB_UI_0042"), 36, true, MoveColor(GameClearResult::perfect))
-                       .Object();
+    // The perfect seal right of the stars, small enough to stay behind the clear panel's plate.
+    perfectMark = &UiStyle::AddPicture(ui, "imgPerfect", {150, 695, 0}, "art/rewards/perfect_stamp.svg", 66, 66, 3).Object();
 
     AddCard(ui, "cardMoves", {-210, 555, 0}, 380, 150, kCardColor, 0);
-    AddLabel(ui, "lblMovesCaption", {-210, 598, 0}, Text("QB_UI_0017"), 32, false, kTextDark.Faded(0.7f));
+    UiStyle::Localize(AddLabel(ui, "lblMovesCaption", {-210, 598, 0}, "", 32, false, kTextDark.Faded(0.7f)), "QB_UI_0017");
     lblCurrentMoves = ownCurrentMoves_ = &AddLabel(ui, "lblCurrentMoves", {-210, 538, 0}, "0", 64, true);
     AddCard(ui, "cardBest", {210, 555, 0}, 380, 150, kCardColor, 0);
-    AddLabel(ui, "lblBestCaption", {210, 598, 0}, Text("MJ_GAME_BEST"), 32, false, kTextDark.Faded(0.7f));
+    UiStyle::Localize(AddLabel(ui, "lblBestCaption", {210, 598, 0}, "", 32, false, kTextDark.Faded(0.7f)), "MJ_GAME_BEST");
     lblBestMoves = ownBestMoves_ = &AddLabel(ui, "lblBestMoves", {210, 538, 0}, "-", 64, true);
 
-    AddLabel(ui, "lblGoal", {0, -600, 0}, Text("MJ_GAME_GOAL"), 44, false);
-    btnUndo = &AddButton(ui, "btnUndo", {-340, -770, 0}, 300, 150, Text("MJ_GAME_UNDO"));
-    hintButton = &HintButton::Build(ui, {0, -770, 0}, 320, 150, [this](const std::string& key) { return Text(key); });
-    btnRetry = &AddButton(ui, "btnRetry", {340, -770, 0}, 300, 150, Text("MJ_GAME_RETRY"));
+    UiStyle::Localize(AddLabel(ui, "lblGoal", {0, -600, 0}, "", 44, false), "MJ_GAME_GOAL");
+    btnUndo = &AddButton(ui, "btnUndo", {-340, -770, 0}, 300, 150, "");
+    UiStyle::Localize(Caption(*btnUndo), "MJ_GAME_UNDO");
+    hintButton = &HintButton::Build(ui, {0, -770, 0}, 320, 150);
+    btnRetry = &AddButton(ui, "btnRetry", {340, -770, 0}, 300, 150, "");
+    UiStyle::Localize(Caption(*btnRetry), "MJ_GAME_RETRY");
     // After the automatic hints of an attempt: a nudge towards the hint button.
     engine::SceneObject& guide = *ui.CreateChild("hintButtonGuide");
     guide.SetLocalPosition({0, -640, 0});
     AddCard(guide, "imgBubble", {0, 0, 0}, 560, 84, kCardColor, 6);
-    AddLabel(guide, "lblGuide", {0, 2, 0}, Text("MJ_GAME_HINT_GUIDE"), 36, false, kTextDark, 7);
+    UiStyle::Localize(AddLabel(guide, "lblGuide", {0, 2, 0}, "", 36, false, kTextDark, 7), "MJ_GAME_HINT_GUIDE");
     UiStyle::AddPicture(guide, "imgArrow", {0, -62, 0}, "art/game/hint/arrow_down.svg", 56, 56, 7);
     guide.SetActive(false);
     hintButtonGuide = &guide;
@@ -221,10 +224,10 @@ bool GameController::IsFirstStageInFirstLevel() {
 void GameController::SetUI() {
     GameControllerBase::SetUI();
     const int pack = GlobalData::CurStageType();
+    // The level mark shows the pack's plate and its name, in the interface language.
     if (LevelMark* mark = levelMark.Get()) mark->Set();
-    if (engine::Label* l = lblLevel.Get()) l->text = modeControl ? modeControl->GetModeName(pack) : std::string();
     if (engine::Label* l = lblStage.Get())
-        l->text = fmt::format(fmt::runtime(Text("MJ_GAME_STAGE")), catalogue->GetStageNumber(pack, curStageID));
+        UiStyle::Localize(*l, "MJ_GAME_STAGE", {std::to_string(catalogue->GetStageNumber(pack, curStageID))});
     UpdateStageButtons();
     // The very first stage teaches hint mode: it starts by itself and costs nothing.
     if (IsFirstStageInFirstLevel()) UseHint();

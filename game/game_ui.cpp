@@ -34,6 +34,8 @@ engine::Button& AddButton(engine::SceneObject& parent, const std::string& name, 
     return button;
 }
 
+engine::Label& Caption(engine::Button& button) { return *button.Object().FindChild("lbl")->GetComponent<engine::Label>(); }
+
 RoundedBox& AddCard(engine::SceneObject& parent, const std::string& name, engine::Vector3 at, float width, float height,
                     engine::Color color, int depth) {
     engine::SceneObject& object = *parent.CreateChild(name);

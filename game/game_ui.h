@@ -19,6 +19,8 @@ engine::Label& AddLabel(engine::SceneObject& parent, const std::string& name, en
 // A pill button with a caption; the caption is the child "lbl".
 engine::Button& AddButton(engine::SceneObject& parent, const std::string& name, engine::Vector3 at, float width,
                           float height, const std::string& caption, float captionSize = 46);
+// The caption label of a button made by AddButton.
+engine::Label& Caption(engine::Button& button);
 // A soft rounded card.
 RoundedBox& AddCard(engine::SceneObject& parent, const std::string& name, engine::Vector3 at, float width, float height,
                     engine::Color color, int depth = 0);

@@ -17,6 +17,8 @@ namespace {
 using Marlo::EventBusSystem::EventBus;
 
 constexpr const char* kAttention = "attention";
+// The left end of the pill that the bulb badge covers.
+constexpr float kBadgeRoom = 104;
 
 }  // namespace
 
@@ -111,25 +113,30 @@ void HintButton::OnClick_Pause() {
 void HintButton::OnGameEvent_NoParam(GameEventType e) {
     switch (e) {
         case GameEventType::OverBestMoves: PlayAni(); break;
-        case GameEventType::ClearLevel: StopAni(); break;
+        // The clear ends the attempt and its hint mode: the button behind the clear panel
+        // offers a hint again rather than still reading as a running hint.
+        case GameEventType::ClearLevel:
+            StopAni();
+            Show(State::Normal);
+            break;
         case GameEventType::ChangeHintCount: UpdateHintCount(); break;
         default: break;
     }
 }
 
-HintButton& HintButton::Build(engine::SceneObject& parent, engine::Vector3 at, float width, float height,
-                              const std::function<std::string(const std::string&)>& text) {
+HintButton& HintButton::Build(engine::SceneObject& parent, engine::Vector3 at, float width, float height) {
     engine::SceneObject& root = *parent.CreateChild("HintButton");
     root.SetLocalPosition(at);
     HintButton& button = root.AddComponent<HintButton>();
     const char* names[] = {"btnHint", "btnHintPause", "btnHintResume"};
     const char* keys[] = {"MJ_GAME_HINT", "MJ_GAME_HINT_PAUSE", "MJ_GAME_HINT_RESUME"};
     for (int i = 0; i < 3; ++i) {
-        engine::Button& b = game_ui::AddButton(root, names[i], {0, 0, 0}, width, height, text(keys[i]));
-        // The caption leaves the left for the bulb badge.
-        if (engine::SceneObject* caption = b.Object().FindChild("lbl")) caption->SetLocalPosition({28, 4, 0});
-        if (auto* l = b.Object().FindChild("lbl") ? b.Object().FindChild("lbl")->GetComponent<engine::Label>() : nullptr)
-            l->width = width - 110;
+        engine::Button& b = game_ui::AddButton(root, names[i], {0, 0, 0}, width, height, "");
+        engine::Label& caption = game_ui::Caption(b);
+        UiStyle::Localize(caption, keys[i]);
+        // The caption takes the pill right of the bulb badge.
+        caption.Object().SetLocalPosition({kBadgeRoom / 2, 4, 0});
+        caption.width = width - kBadgeRoom - 36;
         button.states[static_cast<std::size_t>(i)] = &b;
     }
     // The bulb badge with the count, over the buttons' left end.

@@ -46,9 +46,7 @@ public:
     void OnGameEvent_NoParam(GameEventType e);
 
     // The three pill buttons and the count badge under parent at a point of the interface.
-    // text gives the caption of a localisation key.
-    static HintButton& Build(engine::SceneObject& parent, engine::Vector3 at, float width, float height,
-                             const std::function<std::string(const std::string&)>& text);
+    static HintButton& Build(engine::SceneObject& parent, engine::Vector3 at, float width, float height);
 
 protected:
     void OnDestroyed() override;

@@ -30,6 +30,12 @@ void AddIcon(engine::Button& b, const char* picture) {
     sprite.picture = picture;
     sprite.width = sprite.height = 72;
     sprite.depth = 3;
+    // The caption takes the rest of the pill, right of the icon.
+    if (auto* caption = b.Object().GetComponentInChildren<engine::Label>()) {
+        constexpr float kIconRoom = 140;
+        caption->Object().SetLocalPosition({kIconRoom / 2, caption->Object().LocalPosition().y, 0});
+        caption->width = kWideButton - 40 - kIconRoom;
+    }
 }
 
 }  // namespace
@@ -158,15 +164,24 @@ PanelHint& PanelHint::Build(engine::SceneObject& parent) {
     if (engine::SceneObject* title = card.FindChild("lblTitle"))
         title->SetLocalPosition({0, top - UiStyle::kTitleHeight / 2, 0});
 
-    // The bulb over the card's top edge, and the coins the user holds in its corner.
+    // The bulb over the card's top edge, and the coins the user holds on that edge's right,
+    // clear of the title however long it is.
     engine::SceneObject& bulb = *card.CreateChild("imgHint");
     bulb.SetLocalPosition({0, kCardHeight / 2 + 10, 0});
     auto& bulbPicture = bulb.AddComponent<engine::Sprite>();
     bulbPicture.picture = "art/game/icons/hint.svg";
     bulbPicture.width = bulbPicture.height = 150;
     bulbPicture.depth = 3;
+    engine::SceneObject& coinBack = *card.CreateChild("imgCoinBack");
+    coinBack.SetLocalPosition({UiStyle::kCardWidth / 2 - 120, kCardHeight / 2 + 12, 0});
+    auto& pill = coinBack.AddComponent<FilledRect>();
+    pill.width = 190;
+    pill.height = 76;
+    pill.radius = 38;
+    pill.depth = 1;
+    pill.SetColor(UiStyle::kRice);
     engine::SceneObject& coins = *card.CreateChild("imgCoin");
-    coins.SetLocalPosition({UiStyle::kCardWidth / 2 - 170, kCardHeight / 2 - 52, 0});
+    coins.SetLocalPosition({UiStyle::kCardWidth / 2 - 170, kCardHeight / 2 + 12, 0});
     auto& coinPicture = coins.AddComponent<engine::Sprite>();
     coinPicture.picture = "art/game/icons/coin.svg";
     coinPicture.width = coinPicture.height = 64;

@@ -344,7 +344,7 @@ PanelClear& PanelClear::Build(engine::SceneObject& parent, const ClearPanelServi
     select.Object().GetComponent<engine::Sprite>()->depth = 6;
     panel.btnPlayerSelect = &select;
 
-    AddCaption(card, "lblTitle", {0, top - 135, 0}, "MJ_CLEAR_TITLE", 76, true, 760, 2);
+    AddCaption(card, "lblTitle", {0, top - 128, 0}, "MJ_CLEAR_TITLE", 76, true, 760, 2);
 
     // Three star slots, the middle one raised and larger; each star lands with a bounce and
     // a burst of sparkles, one after the other.
@@ -402,7 +402,8 @@ PanelClear& PanelClear::Build(engine::SceneObject& parent, const ClearPanelServi
     panel.lblResult->effectColor = {0x3B, 0x2A, 0x1A, 60};
     panel.lblMove = &AddCaption(card, "lblMove", {0, top - 605, 0}, "", 48, false, 700, 3);
 
-    // The perfect stamp slams down on the stars' right once the last star is in.
+    // The perfect stamp slams down on the stars' right once the last star is in: a seal
+    // without words, since the rating beside it already says "Perfect!".
     const float stampAt = StarDelay(STAR_COUNT - 1) + kStarLand + kStampAfter - 0.2f;
     engine::SceneObject& stamp = *card.CreateChild("imgPerfect");
     stamp.SetLocalPosition({300, top - 530, 0});
@@ -422,8 +423,6 @@ PanelClear& PanelClear::Build(engine::SceneObject& parent, const ClearPanelServi
     auto& stampFade = AddTween<engine::AlphaTween>(stamp, stampAt, kStampFall * 0.5f, EasingUtil::Linear);
     stampFade.from = 0;
     stampFade.to = 1;
-    engine::Label& stampText = AddCaption(stamp, "lblPerfect", {0, 2, 0}, "QB_UI_0042", 34, true, 136, 7);
-    stampText.SetColor({0xD7, 0x26, 0x3D, 255});
     panel.perfectMark = &stamp;
     panel.soundDelayForPerfect = stampAt + kStampFall;
 

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr float kCardHeight = 1000;
-constexpr float kEmblemSize = 300;
+constexpr float kEmblemSize = 270;
 constexpr float kBarWidth = 600;
 
 }  // namespace
@@ -63,7 +63,7 @@ PanelLockLevelInfo& PanelLockLevelInfo::Build(engine::SceneObject& parent) {
     engine::SceneObject& card_ = *card.card;
 
     engine::SceneObject& images = *card_.CreateChild("levelImages");
-    images.SetLocalPosition({centre.x, centre.y + 180, 0});
+    images.SetLocalPosition({centre.x, centre.y + 165, 0});
     for (int level = 0; level < 5; ++level) {
         engine::Sprite& emblem =
             UiStyle::AddPicture(images, fmt::format("imgLevel_{}", level), {0, 0, 0}, LevelImagePicture(level), kEmblemSize, kEmblemSize, 2);

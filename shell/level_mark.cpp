@@ -2,6 +2,7 @@
 #include "shell/level_mark.h"
 
 #include "catalogue/mode_type.h"
+#include "catalogue/game_mode_control.h"
 #include "shell/base/style.h"
 #include "shell/game_manager.h"
 #include "storage/user_storage.h"
@@ -36,7 +37,11 @@ void LevelMark::Set() {
         s->Object().SetActive(!level);
         if (!level) s->picture = picture;
     }
-    if (engine::Label* l = lblName.Get()) l->text = manager ? manager->GetModeName(pack) : std::string();
+    // The name follows the interface language when it changes.
+    if (engine::Label* l = lblName.Get()) {
+        if (manager && manager->gameModeControl) UiStyle::Localize(*l, manager->gameModeControl->GetModeInfo(pack).name);
+        else l->text.clear();
+    }
 }
 
 LevelMark& LevelMark::Build(engine::SceneObject& parent, const std::string& name, float x, float y) {

@@ -97,7 +97,7 @@ SceneOption& SceneOption::Build(engine::SceneObject& parent, engine::Application
     engine::SceneObject& title = *root.CreateChild("lblTitle");
     title.SetLocalPosition({0, 800, 0});
     // Centred, and narrow enough to keep clear of the back button in every language.
-    engine::Label& heading = UiStyle::AddText(title, "MJ_SETTINGS_TITLE", UiStyle::kFontHeader, 84, 500, 120);
+    engine::Label& heading = UiStyle::AddText(title, "MJ_SETTINGS_TITLE", UiStyle::kFontHeader, 84, 460, 120);
     heading.shrinkToFit = true;
     heading.depth = 2;
 

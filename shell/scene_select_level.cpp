@@ -114,12 +114,7 @@ void ModeSelectButtonBase::SetStage(int clearedStageNum, int stageNum) {
 
 void ModeSelectButtonBase::SetLock() {
     const bool locked = IsLocked();
-    // The name sits alone on the pill while locked, over the progress otherwise.
-    if (engine::Label* l = lblName.Get()) {
-        engine::Vector3 at = l->Object().LocalPosition();
-        at.y = locked ? 0 : l->height * 0.33f;
-        l->Object().SetLocalPosition(at);
-    }
+    // The padlock takes the progress line's place under the name.
     if (engine::Label* l = lblStage.Get()) l->Object().SetActive(!locked);
     if (engine::SceneObject* o = lockObj.Get()) o->SetActive(locked);
 }
@@ -242,8 +237,9 @@ T& PackButton(engine::SceneObject& page, int pack, float x, float y, float width
     stageLabel.depth = 3;
     view.lblStage = &stageLabel;
 
-    engine::Sprite& lock = menu::Picture(object, "imgLock", "art/game/icons/lock.svg", width * 0.36f, height * 0.04f,
-                                         height * 0.62f, height * 0.62f, 4);
+    // Where the progress would be, so that it leaves the plate's maki at both ends in view.
+    engine::Sprite& lock = menu::Picture(object, "imgLock", "art/game/icons/lock.svg", 0, -height * 0.24f, height * 0.24f,
+                                         height * 0.24f, 4);
     view.lockObj = &lock.Object();
 
     engine::Sprite& selected = menu::Picture(object, "imgSelected", "art/game/icons/star.svg", -width * 0.47f, height * 0.3f,

@@ -91,7 +91,7 @@ StageButton& StageButton::Build(engine::SceneObject& parent, float size) {
     view.btnSelect = &button;
 
     engine::SceneObject& number = *object.CreateChild("lblStage");
-    number.SetLocalPosition({0, size * 0.1f, 0});
+    number.SetLocalPosition({0, size * 0.08f, 0});
     engine::Label& label = UiStyle::AddLabel(number, "", UiStyle::kFontHeader, size * 0.36f, size * 0.9f, size * 0.5f);
     label.depth = 3;
     view.lblStage = &label;
@@ -111,10 +111,10 @@ StageButton& StageButton::Build(engine::SceneObject& parent, float size) {
 
     // The lock sits where a cleared stage's stars would.
     view.lockObj =
-        &menu::Picture(object, "imgLock", "art/game/icons/lock.svg", 0, -size * 0.22f, size * 0.32f, size * 0.32f, 3).Object();
+        &menu::Picture(object, "imgLock", "art/game/icons/lock.svg", 0, -size * 0.25f, size * 0.26f, size * 0.26f, 3).Object();
     // A gift box, whatever the reward holds: coins and hints both come out of it.
     view.rewardMark =
-        &menu::Picture(object, "imgReward", "art/rewards/box_gold_closed.svg", size * 0.36f, size * 0.36f, size * 0.4f, size * 0.4f, 5)
+        &menu::Picture(object, "imgReward", "art/rewards/box_gold_closed.svg", size * 0.4f, size * 0.4f, size * 0.32f, size * 0.32f, 5)
              .Object();
     // The sparkle in the rating colour of a perfect clear, so it shows on the rice face.
     engine::Sprite& perfect =

@@ -2,9 +2,13 @@
 #include "engine/render/text.h"
 
 #include <SDL_ttf.h>
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/utext.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 
 #include "engine/log.h"
@@ -51,35 +55,31 @@ Script ScriptOf(char32_t c) {
     return Script::Other;
 }
 
-bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
-bool IsIdeographic(char32_t c) {
-    Script s = ScriptOf(c);
-    return s == Script::Han || s == Script::Kana || (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFF65);
-}
-// Marks and signs that never begin a line.
-bool NoLineStart(char32_t c) {
-    static constexpr char32_t kNoStart[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0x30FB, 0xFF1A, 0xFF1B, 0xFF1F, 0xFF01,
-                                            0x30FC, 0xFF09, 0x300D, 0x300F, 0x3011, 0x3015, 0x3009, 0x300B, 0x201D,
-                                            0x2019, 0x3063, 0x30C3, 0x3083, 0x30E3, 0x3087, 0x30E7, 0x3041, 0x30A1};
-    if (std::find(std::begin(kNoStart), std::end(kNoStart), c) != std::end(kNoStart)) return true;
-    return c == '.' || c == ',' || c == '!' || c == '?' || c == ':' || c == ';' || c == ')';
-}
-bool NoLineEnd(char32_t c) { return c == 0xFF08 || c == 0x300C || c == 0x300E || c == 0x3010 || c == '('; }
-// Thai vowels and tone marks written above or below their consonant, and the leading vowels
-// written before it: a line never breaks between such a sign and its consonant.
-bool IsThaiMark(char32_t c) { return c == 0xE31 || (c >= 0xE34 && c <= 0xE3A) || (c >= 0xE47 && c <= 0xE4E); }
-bool IsThaiLeadingVowel(char32_t c) { return c >= 0xE40 && c <= 0xE44; }
-
-// Where a line may break, without a dictionary: after spaces, around ideographs and kana,
-// and between Thai syllable clusters (Thai writes no spaces between words).
-bool BreakBefore(char32_t prev, char32_t c) {
-    if (IsSpace(c)) return false;
-    if (IsSpace(prev)) return true;
-    if (NoLineStart(c) || NoLineEnd(prev)) return false;
-    if (IsIdeographic(c) || IsIdeographic(prev)) return true;
-    if (ScriptOf(c) == Script::Thai && ScriptOf(prev) == Script::Thai)
-        return !IsThaiMark(c) && !IsThaiLeadingVowel(prev) && c != 0xE30 && c != 0xE32 && c != 0xE33 && c != 0xE45;
-    return false;
+// Where a paragraph may break, as byte offsets into it (never 0 nor its end): ICU's line break
+// rules, which know spaces, ideographs and kana with their no-start and no-end marks, and
+// break Thai (written without spaces between words) only between words from its dictionary.
+std::vector<std::size_t> LineBreaks(std::string_view paragraph) {
+    thread_local const std::unique_ptr<icu::BreakIterator> breaker = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status)) {
+            LogError(std::string("Line breaking is not available: ") + u_errorName(status));
+            made.reset();
+        }
+        return made;
+    }();
+    std::vector<std::size_t> breaks;
+    if (!breaker || paragraph.empty()) return breaks;
+    UErrorCode status = U_ZERO_ERROR;
+    // A UTF-8 text's native indexes are its byte offsets, so ICU answers in bytes.
+    UText* text = utext_openUTF8(nullptr, paragraph.data(), static_cast<int64_t>(paragraph.size()), &status);
+    if (U_FAILURE(status)) return breaks;
+    breaker->setText(text, status);
+    if (U_SUCCESS(status))
+        for (int32_t at = breaker->next(); at != icu::BreakIterator::DONE; at = breaker->next())
+            if (at > 0 && static_cast<std::size_t>(at) < paragraph.size()) breaks.push_back(static_cast<std::size_t>(at));
+    utext_close(text);
+    return breaks;
 }
 
 std::size_t TrimmedEnd(std::string_view text) {
@@ -281,22 +281,19 @@ TextLayout TextEngine::Layout(std::string_view text, const TextStyle& style, flo
 
         // Cut the runs where a line may break.
         std::vector<Segment> segments;
-        char32_t prev = 0;
+        const std::vector<std::size_t> breaks = LineBreaks(paragraph);
+        const auto breaksAt = [&](std::size_t at) { return std::binary_search(breaks.begin(), breaks.end(), at); };
         for (std::size_t r = 0; r < runs.size(); ++r) {
             std::size_t segStart = runs[r].begin;
-            bool breakBefore = false;
+            bool breakBefore = breaksAt(segStart);
             for (std::size_t i = runs[r].begin; i < runs[r].end;) {
                 std::size_t at = i;
-                char32_t c = NextCodePoint(paragraph, i);
-                bool opportunity = prev != 0 && BreakBefore(prev, c);
-                if (at == runs[r].begin) {
-                    breakBefore = opportunity;
-                } else if (opportunity) {
+                NextCodePoint(paragraph, i);
+                if (at != runs[r].begin && breaksAt(at)) {
                     segments.push_back({r, paragraph.substr(segStart, at - segStart), breakBefore});
                     segStart = at;
                     breakBefore = true;
                 }
-                prev = c;
             }
             segments.push_back({r, paragraph.substr(segStart, runs[r].end - segStart), breakBefore});
         }

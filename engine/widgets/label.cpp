@@ -15,22 +15,40 @@ TextStyle Label::Style(float pixelsPerUnit) const {
     return style;
 }
 
-void Label::Draw(Canvas& canvas, const WidgetPlacement& at) {
-    if (text.empty()) return;
+const CanvasTexture* Label::Texture(Canvas& canvas, const WidgetPlacement& at) const {
+    if (text.empty()) return nullptr;
     // The colour goes into the texture so that an outline or shadow keeps its own; alpha
     // alone is applied at drawing, so fades reuse the texture.
     TextStyle style = Style(at.pixelsPerUnit);
     style.color = {at.color.r, at.color.g, at.color.b, 255};
-    const CanvasTexture* texture = canvas.TextTexture(text, style);
-    if (!texture) return;
-    float w = texture->LogicalWidth() * at.scale.x, h = texture->LogicalHeight() * at.scale.y;
+    return canvas.TextTexture(text, style);
+}
+
+Label::Extent Label::Place(const CanvasTexture& texture, const WidgetPlacement& at) const {
+    float w = texture.LogicalWidth() * at.scale.x, h = texture.LogicalHeight() * at.scale.y;
     const ScreenRect& box = at.rect;
-    if (shrinkToFit && wrapWidth <= 0 && w > box.w && box.w > 0) {
-        h *= box.w / w;
-        w = box.w;
+    float fit = 1;
+    if (shrinkToFit && box.w > 0 && box.h > 0) {
+        if (wrapWidth <= 0 && w > box.w) fit = box.w / w;
+        if (wrapWidth > 0 && h > box.h) fit = box.h / h;
     }
-    float x = alignment == TextAlign::Left ? box.x : alignment == TextAlign::Center ? box.x + (box.w - w) / 2 : box.Right() - w;
-    canvas.DrawTextureRotated(*texture, {x, box.y + (box.h - h) / 2, w, h}, at.degrees, {255, 255, 255, at.color.a});
+    w *= fit;
+    h *= fit;
+    const float x = alignment == TextAlign::Left     ? box.x
+                    : alignment == TextAlign::Center ? box.x + (box.w - w) / 2
+                                                     : box.Right() - w;
+    return {{x, box.y + (box.h - h) / 2, w, h}, fit};
+}
+
+Label::Extent Label::TextExtent(Canvas& canvas, const WidgetPlacement& at) {
+    const CanvasTexture* texture = Texture(canvas, at);
+    return texture ? Place(*texture, at) : Extent{{at.rect.x + at.rect.w / 2, at.rect.y + at.rect.h / 2, 0, 0}, 1};
+}
+
+void Label::Draw(Canvas& canvas, const WidgetPlacement& at) {
+    const CanvasTexture* texture = Texture(canvas, at);
+    if (!texture) return;
+    canvas.DrawTextureRotated(*texture, Place(*texture, at).rect, at.degrees, {255, 255, 255, at.color.a});
 }
 
 }  // namespace engine

@@ -20,13 +20,26 @@ public:
     TextEffect effect = TextEffect::None;
     Color effectColor{0x3B, 0x2A, 0x1A, 255};
     float effectSize = 3;
-    // A single line wider than the box is drawn smaller to fit it, so a long translation
-    // stays inside its button instead of running past the edges.
-    bool shrinkToFit = false;
+    // A single line wider than the box, or wrapped lines taller than it, are drawn smaller
+    // to fit it, so a long translation stays inside its button instead of running past the
+    // edges. On for every label unless it is meant to spill.
+    bool shrinkToFit = true;
 
     // The style the text is rasterised in for pixelsPerUnit logical pixels per unit.
     TextStyle Style(float pixelsPerUnit) const;
     void Draw(Canvas& canvas, const WidgetPlacement& at) override;
+
+    // Where the text lands on the logical screen for a placement (unturned), and the share
+    // of its natural size it is drawn at (below 1 when shrunk to fit). Empty for no text.
+    struct Extent {
+        ScreenRect rect;
+        float scale = 1;
+    };
+    Extent TextExtent(Canvas& canvas, const WidgetPlacement& at);
+
+private:
+    Extent Place(const CanvasTexture& texture, const WidgetPlacement& at) const;
+    const CanvasTexture* Texture(Canvas& canvas, const WidgetPlacement& at) const;
 };
 
 }  // namespace engine

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include <fmt/args.h>
+#include <fmt/format.h>
+
 #include "engine/collider.h"
 #include "engine/localization.h"
 #include "engine/tween.h"
@@ -27,7 +30,29 @@ void FilledRect::Draw(engine::Canvas& canvas, const engine::WidgetPlacement& at)
 }
 
 void LocalizedLabel::Refresh() {
-    if (auto* label = Object().GetComponent<engine::Label>()) label->text = UiStyle::Text(key);
+    auto* label = Object().GetComponent<engine::Label>();
+    if (!label) return;
+    if (args.empty()) {
+        label->text = UiStyle::Text(key);
+        return;
+    }
+    fmt::dynamic_format_arg_store<fmt::format_context> values;
+    for (const std::string& arg : args) values.push_back(arg);
+    try {
+        label->text = fmt::vformat(UiStyle::Text(key), values);
+    } catch (const fmt::format_error&) {
+        // A translation with a broken placeholder shows as written rather than not at all.
+        label->text = UiStyle::Text(key);
+    }
+}
+
+void UiStyle::Localize(engine::Label& label, const std::string& key, std::vector<std::string> args) {
+    engine::SceneObject& object = label.Object();
+    LocalizedLabel* keyed = object.GetComponent<LocalizedLabel>();
+    if (!keyed) keyed = &object.AddComponent<LocalizedLabel>();
+    keyed->key = key;
+    keyed->args = std::move(args);
+    keyed->Refresh();
 }
 
 void UiStyle::SetTexts(const engine::Localization* texts) { engine::World::Current().Slot<TextsLink>().texts = texts; }

@@ -25,11 +25,13 @@ public:
 };
 
 // Keeps a label showing the text of a localisation key in the current language: looked up
-// each time the label's object becomes active, so a screen or popup shown after a language
-// change shows the new texts.
+// each time the label's object becomes active, and again for the labels shown at a language
+// change (G::RefreshTexts), so every label reads the new language from then on. With args, the key's text is a
+// format ("Stage {0}") filled with them.
 class LocalizedLabel : public engine::Component {
 public:
     std::string key;
+    std::vector<std::string> args;
     void Refresh();
 
 protected:
@@ -103,6 +105,9 @@ public:
     // A picture named name under parent at `at`, drawn width × height at depth.
     static engine::Sprite& AddPicture(engine::SceneObject& parent, const std::string& name, engine::Vector3 at,
                                       const std::string& picture, float width, float height, int depth);
+    // Makes label show the text of key (a format filled with args) from now on, in whatever
+    // language is chosen later.
+    static void Localize(engine::Label& label, const std::string& key, std::vector<std::string> args = {});
     // A label that shows the text of key.
     static engine::Label& AddText(engine::SceneObject& object, const std::string& key, std::string_view font, float size,
                                   float width, float height);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "engine/log.h"
 #include "engine/render/canvas.h"
@@ -164,6 +165,28 @@ INSTANTIATE_TEST_SUITE_P(Scripts, TextWrap,
                                          WrapCase{"Thai", "เลื่อนบล็อกซูชิออกทางทางออกด้านขวามือของกระดาน"},
                                          WrapCase{"Korean", "초밥 블록을 오른쪽 출구로 밀어서 꺼내세요"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextWrapRules, ThaiBreaksOnlyBetweenWords) {
+    // Thai writes no spaces between words; a line may end only where a word does.
+    const std::vector<std::string> words = {"เลื่อน", "บล็อก", "ซูชิ", "ออก", "ทาง", "ทาง", "ออก", "ด้าน", "ขวา", "มือ", "ของ", "กระดาน"};
+    std::string sentence;
+    std::set<std::size_t> ends;
+    for (const std::string& word : words) ends.insert((sentence += word).size());
+    TextEngine text;
+    text.Fonts().SetRedirect(std::string(kFontRefNormal), "Noto Sans Thai");
+    TextStyle style;
+    style.size = 40;
+    for (float width = 100; width <= 500; width += 25) {
+        style.wrapWidth = width;
+        const TextLayout layout = text.Layout(sentence, style, 1);
+        EXPECT_GE(layout.lines.size(), 2u) << width;
+        std::size_t at = 0;
+        for (const auto& line : layout.lines) {
+            for (const auto& run : line.runs) at += run.text.size();
+            EXPECT_TRUE(ends.contains(at)) << "a line ends inside a word at byte " << at << " for width " << width;
+        }
+    }
+}
 
 TEST(TextWrapRules, NewlinesBreakAndClosingMarksNeverStartALine) {
     TextEngine text;

@@ -37,10 +37,18 @@ protected:
             ASSERT_TRUE(texts_.LoadFromAssets());
             ASSERT_TRUE(texts_.AddFromAssets("localization/game.tsv"));
         }
+        BuildLobby();
+        if (setup_.startAtOnce) Begin();
+    }
+    // A fresh install: a new world over an empty store, not yet started.
+    void BuildLobby() {
+        manager_ = nullptr;
+        world_.reset();
+        store_ = std::make_unique<engine::MemoryKeyValueStore>();
+        std::filesystem::remove_all(dir_);
         world_ = std::make_unique<engine::World>();
         if (setup_.withTexts) UserStorage::SetLocalization(&texts_);
-        manager_ = &GameManager::Build(*world_, {&store_, nullptr, setup_.withTexts ? &texts_ : nullptr, nullptr});
-        if (setup_.startAtOnce) Begin();
+        manager_ = &GameManager::Build(*world_, {store_.get(), nullptr, setup_.withTexts ? &texts_ : nullptr, nullptr});
     }
     void Begin() {
         manager_->Start();
@@ -64,7 +72,7 @@ protected:
     Setup setup_;
     std::filesystem::path dir_;
     engine::Localization texts_;
-    engine::MemoryKeyValueStore store_;
+    std::unique_ptr<engine::MemoryKeyValueStore> store_;
     std::unique_ptr<engine::World> world_;
     GameManager* manager_ = nullptr;
 };
