@@ -83,7 +83,19 @@ class Game:
         self.lines = queue.Queue()
         self.last = None
         threading.Thread(target=self._read, daemon=True).start()
-        self.window = run("xdotool", "search", "--sync", "--onlyvisible", "--name", "^Maki Jam$", env=self.env).split()[0]
+        self.window = self._find_window()
+
+    def _find_window(self):
+        # A search may trip over a window that goes away as it looks (BadWindow): look again.
+        deadline = time.monotonic() + LIMIT
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                raise Failure(f"the game ended before its window showed: {self.process.stderr.read()[-2000:]}")
+            found = run("xdotool", "search", "--onlyvisible", "--name", "^Maki Jam$", env=self.env, check=False).split()
+            if found:
+                return found[0]
+            time.sleep(0.1)
+        raise Failure("the game's window did not show")
 
     def _read(self):
         for line in self.process.stdout:
@@ -138,8 +150,9 @@ class Game:
         self.move_to(state["targets"][name])
         self.pointer("click", "1")
 
-    def drag(self, start, end, seconds=0.8):
-        """The button held from start to end in small steps, held still a moment, let go."""
+    def drag(self, start, end, settled, seconds=0.8):
+        """The button held from start to end in small steps, held still until the game shows
+        settled(state) (what it drags has come to rest under the pointer), then let go."""
         steps = 24
         self.move_to(start)
         self.pointer("mousedown", "1")
@@ -147,8 +160,10 @@ class Game:
             t = i / steps
             self.move_to((start[0] + (end[0] - start[0]) * t, start[1] + (end[1] - start[1]) * t))
             time.sleep(seconds / steps)
-        time.sleep(0.3)  # the finger at rest before it lifts, so the block is released, not thrown
-        self.pointer("mouseup", "1")
+        try:
+            self.wait("the dragged block at rest under the pointer", test=settled)
+        finally:
+            self.pointer("mouseup", "1")
 
     def close(self):
         self.process.terminate()
@@ -172,8 +187,10 @@ def to_stage_one(game):
 def drag_out(game, state):
     x, y, cell = state["player"]
     _, col = state["playerCell"]
-    # One cell past the last place on the board, out through the exit.
-    game.drag((x, y), (x + (5 - col) * cell, y))
+    # One cell past the last place on the board, out through the exit; the finger rests
+    # there until the block does, so it is released rather than thrown.
+    target = x + (5 - col) * cell
+    game.drag((x, y), (target, y), lambda s: "player" in s and abs(s["player"][0] - target) < cell * 0.25)
     game.wait("the clear panel", "Game", "clear")
 
 
