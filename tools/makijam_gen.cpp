@@ -27,8 +27,8 @@ constexpr const char* kHelp = R"(usage: makijam-gen --seed N --out FILE [--jobs 
 
 Builds the whole puzzle catalogue: five levels of 200 stages, seventeen themed packs and
 eighteen hard packs of 60, and three daily puzzles for each of 366 days. Every puzzle is
-the farthest start of its cluster, has no idle obstacle, and no two share a cluster. The
-same seed gives the same catalogue whatever the number of jobs.
+the farthest start of its cluster in drags as the game counts them, has no idle obstacle,
+and no two share a cluster. The same seed gives the same catalogue whatever the number of jobs.
 
   --seed N   the seed of every random choice
   --out FILE the database to write (replaced only once the new one is complete)
@@ -124,13 +124,14 @@ private:
 
 // First phase: easy boards at random (sparse ones for the first stages), plain climbs from
 // random boards and the plain records, and random boards with walls for the easier hard
-// stages.
+// stages. One-move clusters are not kept: the one-move lesson is drawn by hand, and in such
+// a cluster every position is a farthest start, the player at the edge among them.
 std::vector<HarvestJob> FirstJobs(JobList& list) {
     for (int i = 0; i < 8; ++i) {
-        HarvestJob& job = list.Add(HarvestJob::Kind::Random, false, 1500, 1);
+        HarvestJob& job = list.Add(HarvestJob::Kind::Random, false, 1500, 2);
         job.fewestBlocks = 1, job.mostBlocks = 6, job.maxPerDepth = 150;
     }
-    for (int i = 0; i < 12; ++i) list.Add(HarvestJob::Kind::Random, false, 2500, 1).maxPerDepth = 200;
+    for (int i = 0; i < 12; ++i) list.Add(HarvestJob::Kind::Random, false, 2500, 2).maxPerDepth = 200;
     for (int i = 0; i < 32; ++i) list.Add(HarvestJob::Kind::Random, true, 2000, 12).maxPerDepth = 200;
     for (int i = 0; i < 24; ++i) {
         HarvestJob& job = list.Add(HarvestJob::Kind::Random, true, 2000, 12);
@@ -317,6 +318,13 @@ int main(int argc, char** argv) {
             }
             byStage[i] = Take(s.walls ? pools.walls : pools.plain, s.target,
                               "pack " + std::to_string(s.level) + " stage " + std::to_string(s.stage));
+        }
+        {
+            std::vector<int> moves;
+            for (const std::optional<Found>& f : byStage) moves.push_back(f->moves);
+            std::vector<std::optional<Found>> taken = std::move(byStage);
+            byStage.clear();
+            for (std::size_t from : RisingOrder(stages, moves)) byStage.push_back(std::move(taken[from]));
         }
         std::vector<std::optional<Found>> byDay(days.size());
         std::vector<std::size_t> dayOrder(days.size());
