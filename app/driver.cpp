@@ -87,7 +87,7 @@ void HeadlessDriver::Execute(const ScriptCommand& c) {
             break;
         case Kind::TapObject: {
             engine::SceneObject* object = world_.FindObject(c.text);
-            if (!object) throw ScriptError(c.Where() + ": no active object is called \"" + c.text + "\"");
+            if (!object) throw ScriptError(c.Where() + ": no active object is called " + QuoteForMessage(c.text));
             const engine::Vector2 at = ScreenCentre(world_, *object);
             finger.PointerDown(at);
             world_.Tick();
@@ -123,7 +123,7 @@ void HeadlessDriver::Execute(const ScriptCommand& c) {
                 fail("expected popup " + c.text + " on top, but it is " + seen);
             break;
         case Kind::ExpectText:
-            if (!ShowsText(world_, c.text)) fail("no active label shows \"" + c.text + "\"");
+            if (!ShowsText(world_, c.text)) fail("no active label shows " + QuoteForMessage(c.text));
             break;
         case Kind::MoveBlock:
             MoveBlock(c, static_cast<int>(c.numbers[0]), static_cast<int>(c.numbers[1]), static_cast<int>(c.numbers[2]));

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 
@@ -230,10 +231,45 @@ TEST(GenCli, RefusesIncompleteOrBadArguments) {
              {"--seed 1", "--seed and --out are required"},
              {"--seed one --out x.db", "--seed wants a number, not \"one\""},
              {"--seed 1 --out x.db --fast 1", "unknown option --fast"},
-             {"--seed 1 --out", "--out needs a value"}}) {
+             {"--seed 1 --out", "--out needs a value"},
+             {"--seed -1 --out x.db", "--seed wants a number, not \"-1\""},
+             {"--seed 1 --out x.db --jobs 0", "--jobs wants a whole number from 1 to 64, not \"0\""},
+             {"--seed 1 --out x.db --jobs -3", "--jobs wants a whole number from 1 to 64, not \"-3\""},
+             {"--seed 1 --out x.db --jobs 300", "--jobs wants a whole number from 1 to 64, not \"300\""},
+             {"--seed 1 --out x.db --jobs 4x", "--jobs wants a whole number from 1 to 64, not \"4x\""}}) {
         EXPECT_EQ(RunGen(args, &err), 2) << args;
         EXPECT_NE(err.find(says), std::string::npos) << args << ": " << err;
     }
+}
+
+// A destination that cannot be written ends the run at once, before any search, with
+// status 1, and leaves nothing behind.
+TEST(GenCli, AnUnwritableDestinationFailsBeforeTheWork) {
+    const std::filesystem::path missing =
+        std::filesystem::temp_directory_path() / ("gen-missing-" + std::to_string(getpid())) / "puzzles.db";
+    std::string err;
+    EXPECT_EQ(RunGen("--seed 1 --jobs 1 --out " + missing.string(), &err), 1);
+    EXPECT_NE(err.find("makijam-gen: cannot write " + missing.string()), std::string::npos) << err;
+    EXPECT_EQ(err.find("searched"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));
+}
+
+// The partial file is there from the start and goes when the run ends without writing it;
+// the old catalogue stays.
+TEST(CatalogueFile, ThePartialFileComesFirstAndGoesUnlessWritten) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("gen-partial-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "puzzles.db").string();
+    std::ofstream(path) << "old";
+    {
+        CatalogueFile file(path);
+        EXPECT_TRUE(std::filesystem::exists(path + ".partial"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + ".partial"));
+    EXPECT_EQ(std::filesystem::file_size(path), 3u);
+    EXPECT_THROW(CatalogueFile((dir / "no-folder" / "puzzles.db").string()), std::runtime_error);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
