@@ -115,9 +115,12 @@ void World::Tick(float dt) {
     FlushDestroyed();
 }
 
+int World::FramesIn(float seconds) {
+    return std::max(1, static_cast<int>(std::ceil(seconds / Clock::kTargetFrameTime - 1e-4)));
+}
+
 void World::Run(float seconds) {
-    const int frames = std::max(1, static_cast<int>(std::ceil(seconds / Clock::kTargetFrameTime - 1e-4)));
-    for (int i = 0; i < frames; ++i) Tick();
+    for (int i = FramesIn(seconds); i > 0; --i) Tick();
 }
 
 void World::SetApplicationPaused(bool paused) {

@@ -69,6 +69,8 @@ public:
     void Tick(float dt = Clock::kTargetFrameTime);
     // Ticks frames of the target frame time until seconds have passed (at least one frame).
     void Run(float seconds);
+    // The frames Run(seconds) ticks.
+    static int FramesIn(float seconds);
     bool InFrame() const { return inFrame_; }
     // The application left the screen (true) or came back (false): every enabled component
     // hears OnApplicationPause, once per change.
