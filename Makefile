@@ -27,6 +27,7 @@ bench: build
 	@$(BUILD)/bench/engine_bench
 	@SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $(BUILD)/bench/game_bench
 	@$(BUILD)/bench/menus_bench
+	@SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $(BUILD)/bench/road_bench
 
 # Rebuilds the shipped puzzle catalogue from its seed (about ten minutes on two cores).
 CATALOGUE_SEED := 1

@@ -117,12 +117,15 @@ void World::Tick(float dt) {
     FlushDestroyed();
 }
 
-void World::Run(float seconds) {
+int World::FramesIn(float seconds) {
     const double frames = std::ceil(static_cast<double>(seconds) / Clock::kTargetFrameTime - 1e-4);
     if (!(frames <= std::numeric_limits<int>::max()))  // also refuses NaN
         throw std::out_of_range("World::Run: " + std::to_string(seconds) + " seconds is more frames than a run counts");
-    const int count = std::max(1, static_cast<int>(std::max(frames, 0.0)));
-    for (int i = 0; i < count; ++i) Tick();
+    return std::max(1, static_cast<int>(std::max(frames, 0.0)));
+}
+
+void World::Run(float seconds) {
+    for (int i = FramesIn(seconds); i > 0; --i) Tick();
 }
 
 void World::SetApplicationPaused(bool paused) {
