@@ -11,6 +11,7 @@
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -197,7 +198,7 @@ std::optional<OpenProblem> Query(sqlite3* db, const char* sql, Row&& row) {
     }
     sqlite3_finalize(statement);
     if (code == SQLITE_DONE) return std::nullopt;
-    return OpenProblem{Message(db), IsDamage(code)};
+    return OpenProblem{Message(db), IsDamage(code), code & 0xFF};
 }
 
 std::optional<OpenProblem> Exec(sqlite3* db, const char* sql) {
@@ -362,10 +363,13 @@ std::unique_ptr<SQLiteKeyValueStore> SQLiteKeyValueStore::Open(const fs::path& f
     std::string damage;
     fs::path aside;
     bool carryOver = false;
-    for (int attempt = 0;; ++attempt) {
+    // Another process opening the same new file may hold a lock in a way SQLite does not
+    // wait for (switching the journal to WAL, say): that is tried again until the timeout.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    for (int attempt = 0;;) {
         const int code = sqlite3_open_v2(file.c_str(), &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         std::optional<OpenProblem> problem;
-        if (code != SQLITE_OK) problem = OpenProblem{Message(store->db_), IsDamage(code)};
+        if (code != SQLITE_OK) problem = OpenProblem{Message(store->db_), IsDamage(code), code & 0xFF};
         else {
             sqlite3_extended_result_codes(store->db_, 1);
             sqlite3_busy_timeout(store->db_, kBusyTimeoutMs);
@@ -373,7 +377,11 @@ std::unique_ptr<SQLiteKeyValueStore> SQLiteKeyValueStore::Open(const fs::path& f
         }
         if (!problem) break;
         store->Close();
-        if (!problem->damaged || attempt > 0) return fail(problem->why);
+        if ((problem->code == SQLITE_BUSY || problem->code == SQLITE_LOCKED) && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        if (!problem->damaged || attempt++ > 0) return fail(problem->why);
         damage = problem->why;
         carryOver = problem->readable;
         if (const std::string moved = MoveAside(file, aside); !moved.empty()) return fail(damage + ", and " + moved);
