@@ -216,14 +216,14 @@ std::string Range(const char* what, int value, int lowest, int highest) {
 
 // Why a row's values cannot be played, or "".
 std::string OutOfRange(const RowRead& row, bool daily) {
-    std::string problem = Range("column 2 (minimum moves)", row.minMove, TablePuzzle::MIN_MOVE_LOWEST,
-                                TablePuzzle::MIN_MOVE_HIGHEST);
+    std::string problem =
+        Range("column 2 (minimum moves)", row.minMove, TablePuzzle::MIN_MOVE_LOWEST, TablePuzzle::MIN_MOVE_HIGHEST);
     if (!problem.empty()) return problem;
     if (daily) {
         if (row.group < 1) return "column 1 (day) " + std::to_string(row.group) + " is before day 1";
         const bool coins = row.rewardType == PuzzleRewardType::Coin;
-        return Range(coins ? "column 6 (reward amount) of coins" : "column 6 (reward amount) of hints", row.rewardNum, 1,
-                     coins ? TablePuzzle::REWARD_COINS_MOST : TablePuzzle::REWARD_HINTS_MOST);
+        return Range(coins ? "column 6 (reward amount) of coins" : "column 6 (reward amount) of hints", row.rewardNum,
+                     1, coins ? TablePuzzle::REWARD_COINS_MOST : TablePuzzle::REWARD_HINTS_MOST);
     }
     return Range("column 5 (reward amount)", row.rewardNum, -TablePuzzle::REWARD_COINS_MOST,
                  TablePuzzle::REWARD_HINTS_MOST);
@@ -246,8 +246,8 @@ void Build(std::vector<RowRead>& rows, std::map<int, std::vector<Info>>& lists, 
 
     std::map<int, int> lastId;  // by level, of the records kept so far
     for (RowRead& row : rows) {
-        if (const auto last = lastId.find(row.group); stageIds && row.problem.empty() && last != lastId.end() &&
-                                                      row.id != last->second + 1)
+        if (const auto last = lastId.find(row.group);
+            stageIds && row.problem.empty() && last != lastId.end() && row.id != last->second + 1)
             row.problem = "column 4 (stage id) " + std::to_string(row.id) +
                           (row.id <= last->second ? " repeats or goes back after " : " leaves a gap after ") +
                           std::to_string(last->second) + " in level " + std::to_string(row.group);
@@ -385,7 +385,8 @@ bool TablePuzzle::Init(const std::string& dbFileName, bool deleteOld, int playDa
         std::string problem = noCopy.empty() ? TryLoad(path, playDays, contents) : noCopy;
         // A copy kept from an earlier run must still be the package's bytes: a hand edit can
         // make every row look right. Without a package there is nothing better to read.
-        if (problem.empty() && !fresh && SQLiteUtil::HasPackage(dbFileName)) problem = SQLiteUtil::CheckDigest(dbFileName);
+        if (problem.empty() && !fresh && SQLiteUtil::HasPackage(dbFileName))
+            problem = SQLiteUtil::CheckDigest(dbFileName);
         if (problem.empty()) break;
         if (noCopy.empty()) {
             RemoveQuietly(path);

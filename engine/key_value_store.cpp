@@ -296,10 +296,6 @@ std::string MoveAside(const fs::path& file, fs::path& aside) {
     return "";
 }
 
-}  // namespace
-
-namespace {
-
 // The value in column of a row, by its storage class; nothing, with problem set, for a value
 // of no type of ours.
 std::optional<StoredValue> ValueAt(sqlite3_stmt* statement, int column, std::string& problem) {
@@ -334,10 +330,12 @@ std::map<std::string, StoredValue> ReadWhatIsLeft(const fs::path& file) {
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
             std::map<std::string, StoredValue> found;
-            const std::optional<OpenProblem> problem = Query(db, "SELECT key, value FROM preferences", [&](sqlite3_stmt* s) {
-                std::string ignored;
-                if (std::optional<StoredValue> value = ValueAt(s, 1, ignored)) found.emplace(Column(s, 0), std::move(*value));
-            });
+            const std::optional<OpenProblem> problem =
+                Query(db, "SELECT key, value FROM preferences", [&](sqlite3_stmt* s) {
+                    std::string ignored;
+                    if (std::optional<StoredValue> value = ValueAt(s, 1, ignored))
+                        found.emplace(Column(s, 0), std::move(*value));
+                });
             if (!problem) values = std::move(found);
         }
         sqlite3_close(db);
@@ -377,7 +375,8 @@ std::unique_ptr<SQLiteKeyValueStore> SQLiteKeyValueStore::Open(const fs::path& f
         }
         if (!problem) break;
         store->Close();
-        if ((problem->code == SQLITE_BUSY || problem->code == SQLITE_LOCKED) && std::chrono::steady_clock::now() < giveUp) {
+        if ((problem->code == SQLITE_BUSY || problem->code == SQLITE_LOCKED) &&
+            std::chrono::steady_clock::now() < giveUp) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             continue;
         }
@@ -414,8 +413,8 @@ std::unique_ptr<SQLiteKeyValueStore> SQLiteKeyValueStore::Open(const fs::path& f
         for (const auto& [key, value] : values) store->Set(key, value);
         if (carry.Commit()) outcome = "carried its " + std::to_string(values.size()) + " values over";
     }
-    LogError("Preference store " + file.string() + " is damaged (" + damage + "); moved it to " + aside.string() + " and " +
-             outcome);
+    LogError("Preference store " + file.string() + " is damaged (" + damage + "); moved it to " + aside.string() +
+             " and " + outcome);
     return store;
 }
 
@@ -438,7 +437,6 @@ bool SQLiteKeyValueStore::Run(sqlite3_stmt* statement, const std::string& what) 
     LogError("Preference store " + file_.string() + ": " + what + " failed: " + Message(db_));
     return false;
 }
-
 
 std::optional<StoredValue> SQLiteKeyValueStore::Read(const std::string& key) const {
     sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -481,7 +479,9 @@ bool SQLiteKeyValueStore::Erase(const std::string& key) {
     return Run(delete_, "deleting " + key);
 }
 
-bool SQLiteKeyValueStore::EraseAll() { return StillThere("deleting every key") && Run(deleteAll_, "deleting every key"); }
+bool SQLiteKeyValueStore::EraseAll() {
+    return StillThere("deleting every key") && Run(deleteAll_, "deleting every key");
+}
 
 bool SQLiteKeyValueStore::BeginBatch() {
     return StillThere("beginning a transaction") && Run(begin_, "beginning a transaction");

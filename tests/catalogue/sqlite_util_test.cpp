@@ -32,7 +32,8 @@ TEST_F(SQLiteUtilTest, ThePackageIsCopiedOnlyWhenThereIsNoWorkingCopy) {
     EXPECT_EQ(error, "");
     std::vector<fs::path> files(fs::directory_iterator(WorkingCopy().parent_path()), {});
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<fs::path>{WorkingCopy(), SQLiteUtil::GetDigestPath("puzzles.db")}));  // nothing else there
+    EXPECT_EQ(files,
+              (std::vector<fs::path>{WorkingCopy(), SQLiteUtil::GetDigestPath("puzzles.db")}));  // nothing else there
 }
 
 TEST_F(SQLiteUtilTest, APackageBehindAFileAddressIsCopiedAndOtherAddressesAreAReadError) {

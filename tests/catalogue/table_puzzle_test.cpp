@@ -240,10 +240,16 @@ TEST_F(TablePuzzleTest, AnEditedWorkingCopyIsCopiedAfreshFromItsPackage) {
         std::function<void(const fs::path& copy)> spoil;
     } cases[] = {
         // In range, so that only the digest can tell: a 1-move stage is an easy perfect.
-        {"a row edited within range", [](const fs::path& copy) { CatalogueFile::Edit(copy, "UPDATE puzzles SET moves = 1"); }},
-        {"a row added", [](const fs::path& copy) { CatalogueFile::Edit(copy, "INSERT INTO puzzles VALUES(9, 0, 3, '1,2,1,1,2', 3, 0)"); }},
-        {"the digest record gone (a copy made before records)", [](const fs::path&) { fs::remove(SQLiteUtil::GetDigestPath("puzzles.db")); }},
-        {"the digest record of other bytes", [](const fs::path&) { WriteBytes(SQLiteUtil::GetDigestPath("puzzles.db"), std::string(64, '0') + "\n"); }},
+        {"a row edited within range",
+         [](const fs::path& copy) { CatalogueFile::Edit(copy, "UPDATE puzzles SET moves = 1"); }},
+        {"a row added",
+         [](const fs::path& copy) {
+             CatalogueFile::Edit(copy, "INSERT INTO puzzles VALUES(9, 0, 3, '1,2,1,1,2', 3, 0)");
+         }},
+        {"the digest record gone (a copy made before records)",
+         [](const fs::path&) { fs::remove(SQLiteUtil::GetDigestPath("puzzles.db")); }},
+        {"the digest record of other bytes",
+         [](const fs::path&) { WriteBytes(SQLiteUtil::GetDigestPath("puzzles.db"), std::string(64, '0') + "\n"); }},
     };
     CatalogueFile(Package()).Stage(beginner, 1, kMapA, 7).Stage(beginner, 2, kMapB, 9).Daily(1, kMapA);
     for (const auto& c : cases) {
@@ -257,7 +263,8 @@ TEST_F(TablePuzzleTest, AnEditedWorkingCopyIsCopiedAfreshFromItsPackage) {
         EXPECT_EQ(loaded.GetPuzzelCount(beginner), 2);
         EXPECT_EQ(ReadBytes(WorkingCopy()), ReadBytes(Package()));
         ASSERT_EQ(infos.size(), 1u);
-        EXPECT_EQ(infos[0].rfind("TablePuzzle.Init - the working copy " + WorkingCopy().string() + " ", 0), 0u) << infos[0];
+        EXPECT_EQ(infos[0].rfind("TablePuzzle.Init - the working copy " + WorkingCopy().string() + " ", 0), 0u)
+            << infos[0];
         EXPECT_TRUE(infos[0].ends_with("; copying the package afresh")) << infos[0];
         EXPECT_TRUE(errors.empty());
         infos.clear();
@@ -271,7 +278,8 @@ TEST_F(TablePuzzleTest, AnEditedWorkingCopyIsCopiedAfreshFromItsPackage) {
     ASSERT_TRUE(alone.Init("puzzles.db", false, 1));
     EXPECT_EQ(alone.GetPuzzelCount(beginner), 1);
     ASSERT_EQ(alone.SkippedRows().size(), 1u);
-    EXPECT_NE(alone.SkippedRows()[0].find("column 2 (minimum moves) 0 is outside 1 to 100; row skipped"), std::string::npos);
+    EXPECT_NE(alone.SkippedRows()[0].find("column 2 (minimum moves) 0 is outside 1 to 100; row skipped"),
+              std::string::npos);
 }
 
 TEST_F(TablePuzzleTest, AWorkingCopyIsReadWithoutWritingAnythingBesideIt) {
@@ -438,8 +446,10 @@ const BadRow kBadRows[] = {
     {"puzzles", "0, 5, '1,2,1,1,2', 2, -101", "column 5 (reward amount) -101 is outside -100 to 5"},
     {"puzzles", "0, 5, '1,2,1,1,2', 1, 0", "column 4 (stage id) 1 repeats or goes back after 1 in level 0"},
     {"puzzles", "0, 5, '1,2,1,1,2', 3, 0", "column 4 (stage id) 3 leaves a gap after 1 in level 0"},
-    {"puzzles_hard", "1001, 5, '............X.......................', 1, 0", "column 4 (stage id) 1 repeats or goes back after 1 in level 1001"},
-    {"puzzles_hard", "1001, 150, '............X.......................', 2, 0", "column 2 (minimum moves) 150 is outside 1 to 100"},
+    {"puzzles_hard", "1001, 5, '............X.......................', 1, 0",
+     "column 4 (stage id) 1 repeats or goes back after 1 in level 1001"},
+    {"puzzles_hard", "1001, 150, '............X.......................', 2, 0",
+     "column 2 (minimum moves) 150 is outside 1 to 100"},
     {"puzzles_daily", "0, 5, '1,2,1,1,2', '', 'h', 1", "column 1 (day) 0 is before day 1"},
     {"puzzles_daily", "1, 5, '1,2,1,1,2', '', 'h', 6", "column 6 (reward amount) of hints 6 is outside 1 to 5"},
     {"puzzles_daily", "1, 5, '1,2,1,1,2', '', 'c', 0", "column 6 (reward amount) of coins 0 is outside 1 to 100"},

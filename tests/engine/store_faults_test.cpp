@@ -69,7 +69,8 @@ void ExpectFailureToldOnceAndNothingChanged(KeyValueStore& store, int limit = 20
     for (int i = 0; i < limit && !failed; ++i) {
         const std::string record = "0_" + std::to_string(i + 2);
         KeyValueStore::Transaction clear(store);
-        failed = !(store.SetInt("User.Coin", kept + 1) && store.SetString(record, std::string(3000, 'x')) && clear.Commit());
+        failed =
+            !(store.SetInt("User.Coin", kept + 1) && store.SetString(record, std::string(3000, 'x')) && clear.Commit());
         if (failed) lost = record;
         else ++kept;
     }
@@ -111,11 +112,13 @@ TEST_F(StoreFaultsTest, AHeaderThatForbidsWritingIsMovedAsideAndItsValuesCarried
         EXPECT_FALSE(store->Failing());
         ExpectProgress(*store);
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_NE(errors[0].find("is damaged (it takes no writes: attempt to write a readonly database"), std::string::npos)
+        EXPECT_NE(errors[0].find("is damaged (it takes no writes: attempt to write a readonly database"),
+                  std::string::npos)
             << errors[0];
         EXPECT_NE(errors[0].find("and carried its 2 values over"), std::string::npos) << errors[0];
         int aside = 0;
-        for (const std::string& name : Listing(Data())) aside += name.starts_with("prefs.db.damaged-") && !name.ends_with("-wal") && !name.ends_with("-shm");
+        for (const std::string& name : Listing(Data()))
+            aside += name.starts_with("prefs.db.damaged-") && !name.ends_with("-wal") && !name.ends_with("-shm");
         EXPECT_EQ(aside, 1);
 
         EXPECT_TRUE(store->SetInt("User.Coin", 130));
@@ -208,7 +211,8 @@ TEST_F(StoreFaultsTest, ASmallFileSystemFillsAndThenAReadOnlyOneStillStartsWithT
             EXPECT_GE(store->GetInt("User.Coin"), 120);
             store->SetInt("User.Coin", 120);  // a full disk still takes an overwrite of the same size
         }
-        if (mount(nullptr, mountPoint.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) cannot("remounting read-only");
+        if (mount(nullptr, mountPoint.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            cannot("remounting read-only");
         std::unique_ptr<KeyValueStore> store = engine::OpenKeyValueStore(file);
         EXPECT_TRUE(dynamic_cast<engine::MemoryKeyValueStore*>(store.get()));
         EXPECT_TRUE(store->Failing());  // told from the start

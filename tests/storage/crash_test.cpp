@@ -123,7 +123,9 @@ std::vector<Ack> KillAfter(const fs::path& file, Writer writer, int firstStage, 
     std::vector<Ack> acks;
     std::string partial;
     bool hungUp = false;
-    const auto recorded = [&] { return std::any_of(acks.begin(), acks.end(), [](const Ack& a) { return a.kind == 1; }); };
+    const auto recorded = [&] {
+        return std::any_of(acks.begin(), acks.end(), [](const Ack& a) { return a.kind == 1; });
+    };
     if (afterFirstWrite)
         while (!recorded() && !hungUp) {
             pollfd p{fds[0], POLLIN, 0};

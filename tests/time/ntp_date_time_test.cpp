@@ -37,7 +37,8 @@ TEST_F(NtpClockTest, AnAnswerFromAfterTheEraWrapOf2036SetsTheDate) {
     TestNtpServer server(sys_days{year{2037} / June / 1} + hours(12));
     clock().UseServer("127.0.0.1", server.Port());
     clock().Init();
-    ASSERT_TRUE(TickUntil([&] { return clock().DateSynchronized; })) << "warnings: " << ::testing::PrintToString(warnings);
+    ASSERT_TRUE(TickUntil([&] { return clock().DateSynchronized; }))
+        << "warnings: " << ::testing::PrintToString(warnings);
     EXPECT_EQ(TimeUtil::Now(), TimeUtil::ToLocal(server.answerTime));
 }
 

@@ -44,8 +44,9 @@ TEST(NtpExchange, TakesAGoodAnswerAfterIgnoringAForgedOne) {
 
 TEST(NtpExchange, TakesAnAnswerFromAfterTheEraWrapOf2036) {
     using namespace std::chrono;
-    for (const sys_time<milliseconds> when : {sys_time<milliseconds>(sys_days{year{2037} / June / 1} + milliseconds(250)),
-                                              sys_time<milliseconds>(sys_days{year{2036} / February / 7} + hours(7))}) {
+    for (const sys_time<milliseconds> when :
+         {sys_time<milliseconds>(sys_days{year{2037} / June / 1} + milliseconds(250)),
+          sys_time<milliseconds>(sys_days{year{2036} / February / 7} + hours(7))}) {
         TestNtpServer server(when);
         auto e = Ask("127.0.0.1", server.Port(), 5000);
         ntp::Request(*e);
