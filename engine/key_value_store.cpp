@@ -93,8 +93,11 @@ bool KeyValueStore::End(bool commit) {
     if (--depth_ > 0) return commit;
     const bool doomed = std::exchange(doomed_, false);
     if (commit && doomed) LogError("KeyValueStore: a transaction was rolled back because part of it failed");
-    const bool committed = EndBatch(commit && !doomed) && commit && !doomed;
-    if (commit && !committed) Fail();
+    // A doomed transaction's failure was counted when its write failed (or it was rolled
+    // back on purpose, which is no failure of the store); only the commit itself is new.
+    const bool attempted = commit && !doomed;
+    const bool committed = EndBatch(attempted) && attempted;
+    if (attempted && !committed) Fail();
     return committed;
 }
 

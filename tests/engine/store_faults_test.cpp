@@ -175,6 +175,19 @@ TEST_F(StoreFaultsTest, AFullDiskFailsTheWriteKeepsTheOldValuesAndIsToldOnce) {
     for (const std::string& name : Listing(Data())) EXPECT_EQ(name.find(".damaged-"), std::string::npos) << name;
 }
 
+TEST_F(StoreFaultsTest, ATransactionRolledBackOnPurposeIsNoFailureOfTheStore) {
+    std::unique_ptr<KeyValueStore> store = engine::OpenKeyValueStore(File());
+    int told = 0;
+    store->SetFailureListener([&] { ++told; });
+    {
+        KeyValueStore::Transaction outer(*store);
+        { KeyValueStore::Transaction inner(*store); }  // ends without Commit
+        EXPECT_FALSE(outer.Commit());
+    }
+    EXPECT_FALSE(store->Failing());
+    EXPECT_EQ(told, 0);
+}
+
 TEST_F(StoreFaultsTest, AVanishedDataFolderFailsEveryWriteAndIsToldOnce) {
     WriteProgress(File());
     std::unique_ptr<KeyValueStore> store = engine::OpenKeyValueStore(File());
