@@ -58,6 +58,9 @@ int main(int argc, char** argv) {
 
     if (options.assetsDir) engine::SetAssetsFolder(*options.assetsDir);
     if (options.dataDir) engine::SetDataFolder(*options.dataDir);
+    const engine::DataFolderLock dataFolderLock(engine::DataFolder());
+    if (!dataFolderLock.Refusal().empty())
+        return std::fprintf(stderr, "makijam: %s\n", dataFolderLock.Refusal().c_str()), 1;
     engine::Application application(options.headless ? engine::Application::UrlOpener::RecordOnly
                                                      : engine::Application::UrlOpener::System);
     if (options.noNetwork) application.SetNetworkReachable(false);

@@ -208,19 +208,49 @@ struct Contents {
     std::vector<std::string> skippedRows;
 };
 
+std::string Range(const char* what, int value, int lowest, int highest) {
+    if (value >= lowest && value <= highest) return "";
+    return std::string(what) + " " + std::to_string(value) + " is outside " + std::to_string(lowest) + " to " +
+           std::to_string(highest);
+}
+
+// Why a row's values cannot be played, or "".
+std::string OutOfRange(const RowRead& row, bool daily) {
+    std::string problem =
+        Range("column 2 (minimum moves)", row.minMove, TablePuzzle::MIN_MOVE_LOWEST, TablePuzzle::MIN_MOVE_HIGHEST);
+    if (!problem.empty()) return problem;
+    if (daily) {
+        if (row.group < 1) return "column 1 (day) " + std::to_string(row.group) + " is before day 1";
+        const bool coins = row.rewardType == PuzzleRewardType::Coin;
+        return Range(coins ? "column 6 (reward amount) of coins" : "column 6 (reward amount) of hints", row.rewardNum,
+                     1, coins ? TablePuzzle::REWARD_COINS_MOST : TablePuzzle::REWARD_HINTS_MOST);
+    }
+    return Range("column 5 (reward amount)", row.rewardNum, -TablePuzzle::REWARD_COINS_MOST,
+                 TablePuzzle::REWARD_HINTS_MOST);
+}
+
 // Turns the rows read into records, in row order, each built where it stays: the records
 // declare a destructor and so cannot be moved, only copied, and every list is sized before
-// it is filled. A record is
-// kept only if its map becomes a board, so that no later GetPuzzle can fail.
+// it is filled. A record is kept only if its values are in range and its map becomes a
+// board, so that no later GetPuzzle can fail; with stageIds, only if its id is the one after
+// its level's last record too, so that the stage first id + k is the k-th record.
 template <class Info, class Make>
 void Build(std::vector<RowRead>& rows, std::map<int, std::vector<Info>>& lists, const std::string& path,
-           std::vector<std::string>& skippedRows, Make make) {
+           std::vector<std::string>& skippedRows, bool stageIds, Make make) {
+    for (RowRead& row : rows)
+        if (row.problem.empty()) row.problem = OutOfRange(row, !stageIds);
     std::map<int, std::size_t> sizes;
     for (const RowRead& row : rows)
         if (row.problem.empty()) ++sizes[row.group];
     for (const auto& [group, size] : sizes) lists[group].reserve(lists[group].size() + size);
 
+    std::map<int, int> lastId;  // by level, of the records kept so far
     for (RowRead& row : rows) {
+        if (const auto last = lastId.find(row.group);
+            stageIds && row.problem.empty() && last != lastId.end() && row.id != last->second + 1)
+            row.problem = "column 4 (stage id) " + std::to_string(row.id) +
+                          (row.id <= last->second ? " repeats or goes back after " : " leaves a gap after ") +
+                          std::to_string(last->second) + " in level " + std::to_string(row.group);
         if (row.problem.empty()) {
             std::vector<Info>& list = lists[row.group];
             const char* column = row.hardMap ? "column 3 (hard map): " : "column 3 (map): ";
@@ -239,7 +269,10 @@ void Build(std::vector<RowRead>& rows, std::map<int, std::vector<Info>>& lists, 
                 row.problem = column + std::string(e.what());
             }
         }
-        if (row.problem.empty()) continue;
+        if (row.problem.empty()) {
+            lastId[row.group] = row.id;
+            continue;
+        }
         std::string line = "Puzzle catalogue " + path + ": table " + row.place.table + ", row " +
                            std::to_string(row.place.row) +
                            (row.place.key ? " (column 0 = " + std::to_string(*row.place.key) + ")" : "") + ": " +
@@ -306,10 +339,10 @@ Contents Load(const std::string& path, int playDays) {
         stages.push_back(std::move(row));
     }
 
-    Build(stages, contents.puzzles, path, contents.skippedRows, [](auto& list, const RowRead& row) {
+    Build(stages, contents.puzzles, path, contents.skippedRows, true, [](auto& list, const RowRead& row) {
         list.emplace_back(row.group, row.id, row.map, row.minMove, row.rewardNum);
     });
-    Build(days, contents.dailyPuzzles, path, contents.skippedRows, [](auto& list, const RowRead& row) {
+    Build(days, contents.dailyPuzzles, path, contents.skippedRows, false, [](auto& list, const RowRead& row) {
         list.emplace_back(row.group, row.map, row.minMove, row.rewardNum, row.rewardType);
     });
     return contents;
@@ -338,7 +371,7 @@ bool TablePuzzle::Init(const std::string& dbFileName, bool deleteOld, int playDa
     if (deleteOld) SQLiteUtil::DeleteDataFile(dbFileName);
 
     // At most two attempts. A working copy left by an earlier run that cannot be used (an
-    // older build's crash, a disk error) is replaced from the package once; a copy made just
+    // older build's crash, a disk error, a hand edit) is replaced from the package once; a copy made just
     // now holds the package's own bytes, so trying it again would change nothing. A working
     // copy that cannot be used is never kept.
     const std::string package = SQLiteUtil::GetPackagedLocation(dbFileName);
@@ -350,6 +383,10 @@ bool TablePuzzle::Init(const std::string& dbFileName, bool deleteOld, int playDa
         std::string noCopy;
         const std::string path = SQLiteUtil::CheckDataFile(dbFileName, &noCopy);
         std::string problem = noCopy.empty() ? TryLoad(path, playDays, contents) : noCopy;
+        // A copy kept from an earlier run must still be the package's bytes: a hand edit can
+        // make every row look right. Without a package there is nothing better to read.
+        if (problem.empty() && !fresh && SQLiteUtil::HasPackage(dbFileName))
+            problem = SQLiteUtil::CheckDigest(dbFileName);
         if (problem.empty()) break;
         if (noCopy.empty()) {
             RemoveQuietly(path);

@@ -13,6 +13,14 @@
 // std::out_of_range naming it; the game treats that as a programming error.
 class TablePuzzle : public PuzzleRecords {
 public:
+    // What a row may hold; a row outside it is skipped with its message. The generator's
+    // plan stays well inside (its tests say so); the bounds are there to refuse a forged or
+    // damaged row, not to tune content.
+    static constexpr int MIN_MOVE_LOWEST = 1;
+    static constexpr int MIN_MOVE_HIGHEST = 100;
+    static constexpr int REWARD_HINTS_MOST = 5;    // a stage's reward above 0 is hints, a daily "h" reward
+    static constexpr int REWARD_COINS_MOST = 100;  // a stage's reward below 0 is coins, a daily "c" reward
+
     int dailyMaxDay = 0;  // over every daily row, loaded or not, so the days wrap at the table's end
     bool init = false;
     std::map<int, std::vector<PuzzleInfo>> puzzles;            // by level (ModeType value)
@@ -25,8 +33,10 @@ public:
     //
     // The file comes from outside the program and is treated so: a missing, empty or
     // damaged catalogue gives false and one message in Error() (also logged), with the
-    // tables left empty, and a later Init may try again. A row that cannot be read is
-    // logged, listed in SkippedRows() and left out; the rest loads.
+    // tables left empty, and a later Init may try again. A row that cannot be read, or
+    // holds a value out of range (minimum moves, reward, day), or a stage id that does not
+    // follow the level's previous one (a repeat, a gap), is logged, listed in SkippedRows()
+    // and left out; the rest loads.
     bool Init(const std::string& dbFileName, bool deleteOld, int playDays);
 
     const std::string& Error() const { return error_; }

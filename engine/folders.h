@@ -25,4 +25,25 @@ std::filesystem::path DataFile(std::string_view name);
 void SetAssetsFolder(std::string folder);
 void SetDataFolder(std::filesystem::path folder);
 
+// One running game per data folder: a second copy on the same folder would overwrite the
+// first one's progress with what it read at its own start. The lock is an flock on
+// "makijam.lock" in the folder (made as needed), held until this object goes or the process
+// ends however it ends, with the holder's process id in the file for the message. A folder
+// where no lock file can be made or opened is not refused here: nothing can be saved there
+// either, and the store says so.
+class DataFolderLock {
+public:
+    explicit DataFolderLock(const std::filesystem::path& folder);
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+    // Empty when this process may use the folder; otherwise why not, for the player.
+    const std::string& Refusal() const { return refusal_; }
+
+private:
+    int fd_ = -1;
+    std::string refusal_;
+};
+
 }  // namespace engine

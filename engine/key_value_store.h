@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,11 +41,21 @@ public:
     // NaN is refused: SQLite cannot hold it, and both stores must agree.
     bool SetFloat(const std::string& key, float value);
     bool SetString(const std::string& key, const std::string& value) { return Set(key, value); }
+    // A value of whichever type it holds (a copy from another store).
+    bool Set(const std::string& key, StoredValue value);
 
     bool HasKey(const std::string& key) const { return Read(key).has_value(); }
     bool DeleteKey(const std::string& key);
     bool DeleteAll();
     void Save() {}
+
+    // True once a write or a commit has failed since the store was opened (a full disk, a
+    // folder gone or made read-only), and from the start for a store that keeps nothing past
+    // the run in place of a file. The player must be told: what they do is not being kept.
+    bool Failing() const { return failing_; }
+    // Called on the main thread when Failing turns true, so at most once per store: the
+    // owner tells the player once per run.
+    void SetFailureListener(std::function<void()> listener) { onFailure_ = std::move(listener); }
 
     // Writes made while a Transaction lives become visible at once to this store's reads and
     // are committed together by Commit(); without Commit they are undone when it goes. A
@@ -75,19 +86,31 @@ protected:
     virtual bool EndBatch(bool commit) = 0;
 
 private:
-    bool Set(const std::string& key, StoredValue value);
     // Runs one change, dooming the open transaction when it fails.
     template <typename Step>
     bool Apply(Step&& step);
     void Begin();
     bool End(bool commit);
+    void Fail();
 
     int depth_ = 0;
     bool doomed_ = false;
+    bool failing_ = false;
+    std::function<void()> onFailure_;
+
+protected:
+    // For a store that is failing from its start.
+    void MarkFailing() { failing_ = true; }
 };
 
 // For tests and for a run whose file cannot be opened; forgets everything when it goes.
 class MemoryKeyValueStore final : public KeyValueStore {
+public:
+    MemoryKeyValueStore() = default;
+    // In place of a file that could not be opened: Failing from the start, holding values,
+    // the file's as far as they could be read, so the run goes on from where the player was.
+    explicit MemoryKeyValueStore(std::map<std::string, StoredValue> standInValues);
+
 protected:
     std::optional<StoredValue> Read(const std::string& key) const override;
     bool Write(const std::string& key, const StoredValue& value) override;
@@ -130,9 +153,13 @@ protected:
 private:
     explicit SQLiteKeyValueStore(std::filesystem::path file) : file_(std::move(file)) {}
     bool Run(sqlite3_stmt* statement, const std::string& what) const;
+    // False, with a logged error, when the file is no longer the one opened (its folder
+    // deleted or replaced): SQLite would go on writing into a file nobody will read again.
+    bool StillThere(const std::string& what) const;
     void Close();
 
     std::filesystem::path file_;
+    unsigned long long device_ = 0, inode_ = 0;  // of the file opened
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
@@ -144,8 +171,8 @@ private:
 };
 
 // The store of file: the SQLite store, or, when the file cannot be opened even after a
-// damaged one is moved aside, a memory store for this run, with one logged error. The game
-// always starts.
+// damaged one is moved aside, a failing memory store for this run holding what could still
+// be read from the file, with one logged error. The game always starts.
 std::unique_ptr<KeyValueStore> OpenKeyValueStore(const std::filesystem::path& file);
 
 // OpenKeyValueStore of kPreferenceFileName in the data folder.

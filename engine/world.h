@@ -71,8 +71,8 @@ public:
     // Throws std::out_of_range for a time that is not a number or needs more frames than
     // an int counts.
     void Run(float seconds);
-    // The frames Run(seconds) ticks;
-    static int FramesIn(float seconds);  // throws as Run does
+    // The frames Run(seconds) ticks; throws as Run does.
+    static int FramesIn(float seconds);
     bool InFrame() const { return inFrame_; }
     // The application left the screen (true) or came back (false): every enabled component
     // hears OnApplicationPause, once per change.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -18,6 +19,14 @@
 #include "storage/user_storage.h"
 
 namespace {
+
+// A credit saturates at the ends of int rather than wrapping round (a reward of 2^31 - 1 on
+// a non-empty wallet would otherwise be undefined and land negative).
+int CreditedSum(int held, int reward) {
+    int sum = 0;
+    if (!__builtin_add_overflow(held, reward, &sum)) return sum;
+    return reward > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
 
 constexpr float kCardWidth = 820;
 constexpr float kCardHeight = 1000;
@@ -131,8 +140,8 @@ void PanelHintStageReward::SetMode(Mode mode) {
     SetActive(rewardHint, hint);
     SetActive(receiveBtnMarkHint, hint);
     // Credited now, before any animation: whatever happens to the popup, the reward is kept.
-    if (coin) UserStorage::Coin(UserStorage::Coin() + rewardNum);
-    if (hint) UserStorage::Hint(UserStorage::Hint() + rewardNum);
+    if (coin) UserStorage::Coin(CreditedSum(UserStorage::Coin(), rewardNum));
+    if (hint) UserStorage::Hint(CreditedSum(UserStorage::Hint(), rewardNum));
     for (std::size_t i = 0; i < modes.size(); ++i) SetActive(modes[i], static_cast<int>(i) == static_cast<int>(mode));
 }
 
@@ -174,7 +183,7 @@ void PanelHintStageReward::OnFinishOpening() {
 void PanelHintStageReward::StartAct() {
     const int n = IconCount();
     remainHintNumForAct = rewardNum;
-    hintNumPerReward = n > 0 ? (rewardNum + n - 1) / n : 0;
+    hintNumPerReward = n > 0 ? rewardNum / n + (rewardNum % n != 0) : 0;  // rounded up, with no overflow
     engine::World* world = GetWorld();
     if (!world) return;
     const float ending = rewards.empty() ? 0 : rewards.front().GetTweenEndingTime();

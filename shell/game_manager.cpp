@@ -159,6 +159,7 @@ void GameManager::Init() {
     UserStorage::Init();
     // 9-10.
     popupControl->Init();
+    WatchStoreFailures();
     // The character table (playerInfos.Init) runs here once it exists.
     blockThemeInfos.Init();
 
@@ -313,7 +314,9 @@ void GameManager::OnGameEvent_NoParam(GameEventType e) {
 }
 
 void GameManager::OnGameEvent(GameEventType e, const EventParam& param) {
-    if (e != GameEventType::ChangeScene || !backButtonControl) return;
+    if (e != GameEventType::ChangeScene) return;
+    TellIfProgressIsNotSaved();
+    if (!backButtonControl) return;
     if (const SceneType* scene = param.TryGet<SceneType>()) backButtonControl->Init(*scene);
 }
 
@@ -421,6 +424,22 @@ void GameManager::CloseLoading_DataLoad() { popupControl->CloseLoading_Load(); }
 
 void GameManager::OpenNotice(const std::string& msg) {
     if (auto* notice = dynamic_cast<PanelNotice*>(OpenPopup(PopupType::notice))) notice->Set(msg);
+}
+
+void GameManager::TellIfProgressIsNotSaved() {
+    if (toldProgressNotSaved_ || !services_.store || !services_.store->Failing()) return;
+    toldProgressNotSaved_ = true;
+    OpenNotice(Text("MJ_NOTICE_NOT_SAVED"));
+}
+
+// The store tells its owner when it first fails; a store failing from the start (a stand-in
+// for a file that could not be opened) is told of when the first screen is entered.
+void GameManager::WatchStoreFailures() {
+    if (!services_.store) return;
+    engine::Ref<GameManager> self(this);
+    services_.store->SetFailureListener([self] {
+        if (self) self->TellIfProgressIsNotSaved();
+    });
 }
 
 void GameManager::OpenPausePanel() {

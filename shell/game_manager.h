@@ -132,6 +132,10 @@ public:
     void OpenLoading_DataLoad();
     void CloseLoading_DataLoad();
     void OpenNotice(const std::string& msg);
+    // Once per run, when the store has stopped keeping what the player does (a full disk, a
+    // data folder gone or read-only): a notice saying so, and play goes on with what the
+    // store still holds.
+    void TellIfProgressIsNotSaved();
     // The active controller's pause popup: the stage controller's (there is no daily
     // puzzle controller yet).
     void OpenPausePanel();
@@ -219,5 +223,7 @@ private:
     void PrefetchArt();
     void OnGameEvent_NoParam(GameEventType e);
     void OnGameEvent(GameEventType e, const Marlo::EventBusSystem::EventParam& param);
+    void WatchStoreFailures();
     Services services_;
+    bool toldProgressNotSaved_ = false;
 };

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -58,7 +59,9 @@ Outcome RunExchange(Exchange& e, int sock) {
 
     using clock = std::chrono::steady_clock;
     const auto deadline = clock::now() + std::chrono::milliseconds(e.timeoutMs);
-    std::uint8_t buffer[512];
+    // Only the header is read; MSG_TRUNC makes recvfrom report the datagram's whole length,
+    // so a long answer (extension fields, a MAC) is told from a short one.
+    Packet buffer{};
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
         if (left <= 0) return {false, "no answer from " + e.host + " within " + std::to_string(e.timeoutMs) + " ms"};
@@ -73,7 +76,8 @@ Outcome RunExchange(Exchange& e, int sock) {
 
         sockaddr_in from{};
         socklen_t fromSize = sizeof from;
-        const ssize_t got = recvfrom(sock, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromSize);
+        const ssize_t got =
+            recvfrom(sock, buffer.data(), buffer.size(), MSG_TRUNC, reinterpret_cast<sockaddr*>(&from), &fromSize);
         if (got < 0) {
             if (errno == EINTR || errno == EAGAIN) continue;
             return {false, Errno("receive")};  // e.g. ECONNREFUSED: nothing listens there
@@ -84,14 +88,14 @@ Outcome RunExchange(Exchange& e, int sock) {
             Note(e, "a datagram from " + AddressText(from) + ", not " + AddressText(server));
             continue;
         }
-        const Check check = CheckAnswer(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(got)), e.nonce,
-                                        e.minimumYear);
+        const std::size_t held = std::min(static_cast<std::size_t>(got), buffer.size());
+        const Check check = CheckAnswer(std::span<const std::uint8_t>(buffer.data(), held), e.nonce, e.minimumYear);
         if (check.verdict == Verdict::NotOurs) {
             Note(e, check.problem);
             continue;
         }
         if (check.verdict == Verdict::Rejected) return {false, e.host + " answered unusably: " + check.problem};
-        std::memcpy(e.answer.data(), buffer, kPacketSize);
+        e.answer = buffer;
         return {true, {}};
     }
 }

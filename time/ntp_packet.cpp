@@ -34,7 +34,8 @@ std::uint64_t ReadTimestamp(std::span<const std::uint8_t, kPacketSize> packet, s
 
 Milliseconds DecodeTransmitTime(std::span<const std::uint8_t, kPacketSize> packet) {
     const std::uint64_t stamp = ReadTimestamp(packet, 40);
-    const std::uint64_t seconds = stamp >> 32;
+    std::uint64_t seconds = stamp >> 32;
+    if (stamp != 0 && !(seconds & 0x80000000u)) seconds += std::uint64_t{1} << 32;  // era 1
     const std::uint64_t fraction = stamp & 0xFFFFFFFFu;
     const std::uint64_t ms = seconds * 1000 + ((fraction * 1000) >> 32);
     return Milliseconds(kNtpEpoch) + milliseconds(static_cast<std::int64_t>(ms));

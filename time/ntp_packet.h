@@ -26,8 +26,11 @@ Packet BuildRequest(std::uint64_t nonce);
 // The big-endian 64-bit timestamp at offset (24: origin, 32: receive, 40: transmit).
 std::uint64_t ReadTimestamp(std::span<const std::uint8_t, kPacketSize> packet, std::size_t offset);
 
-// The transmit timestamp as UTC: seconds (bytes 40-43) since 1900-01-01 00:00 UTC plus the
-// fraction (bytes 44-47) in whole milliseconds, (fraction * 1000) >> 32.
+// The transmit timestamp as UTC: seconds (bytes 40-43) plus the fraction (bytes 44-47) in
+// whole milliseconds, (fraction * 1000) >> 32. The 32-bit seconds wrap on 2036-02-07
+// 06:28:16 UTC; a client that cannot be older than 1968 reads them with the pivot of RFC
+// 4330: with the top bit set they count from 1900-01-01 (era 0), with it clear from that
+// wrap (era 1). An all-zero timestamp means "no time" and stays on 1900-01-01.
 Milliseconds DecodeTransmitTime(std::span<const std::uint8_t, kPacketSize> packet);
 
 enum class Verdict {
@@ -41,7 +44,8 @@ struct Check {
     std::string problem;  // what is wrong, for the log; empty when accepted
 };
 
-// The client-side checks of an answer of size bytes (only the first 48 are looked at):
+// The client-side checks of an answer of size bytes (only the first 48 are looked at; a
+// longer one carries extension fields or a MAC, which a client without keys passes over):
 // the origin echoes nonce; mode 4 (server); version 3 or 4; stratum 1-15 (0 is a
 // kiss-o'-death, a request to go away); leap indicator not 3 (server not synchronised);
 // a transmit timestamp that is not zero and lies in minimumYear or later.

@@ -57,6 +57,15 @@ public:
         }
         return *this;
     }
+    // Changes an existing file in place, as a player with a SQLite shell would.
+    static void Edit(const std::filesystem::path& path, const std::string& sql) {
+        sqlite3* db = nullptr;
+        const bool done = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                          sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        const std::string why = sqlite3_errmsg(db);
+        sqlite3_close(db);
+        if (!done) throw std::runtime_error(why + " in: " + sql);
+    }
     CatalogueFile& Stage(int level, int id, const std::string& map, int minMove = 5, int reward = 0) {
         return Insert("INSERT INTO puzzles VALUES(NULL, ?, ?, ?, ?, ?)", {level, minMove}, map, {id, reward});
     }

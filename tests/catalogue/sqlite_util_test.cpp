@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 #include <optional>
 
 #include "catalogue_files.h"
@@ -28,7 +30,10 @@ TEST_F(SQLiteUtilTest, ThePackageIsCopiedOnlyWhenThereIsNoWorkingCopy) {
     EXPECT_EQ(SQLiteUtil::CheckDataFile("puzzles.db", &error), WorkingCopy().string());
     EXPECT_EQ(ReadBytes(WorkingCopy()), "first");
     EXPECT_EQ(error, "");
-    EXPECT_EQ(fs::directory_iterator(WorkingCopy().parent_path())->path(), WorkingCopy());  // nothing else there
+    std::vector<fs::path> files(fs::directory_iterator(WorkingCopy().parent_path()), {});
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files,
+              (std::vector<fs::path>{WorkingCopy(), SQLiteUtil::GetDigestPath("puzzles.db")}));  // nothing else there
 }
 
 TEST_F(SQLiteUtilTest, APackageBehindAFileAddressIsCopiedAndOtherAddressesAreAReadError) {

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 
 #include "catalogue/mode_type.h"
+#include "catalogue/sqlite_util.h"
 #include "catalogue_files.h"
 
 namespace {
@@ -29,10 +32,10 @@ protected:
 
 TEST_F(TablePuzzleTest, ReadsEachTableByColumnPosition) {
     CatalogueFile(Package())
-        .Stage(beginner, 1, kMapA, 7, 10)
-        .Stage(beginner, 2, kMapB + " \n", 8, 20)
+        .Stage(beginner, 1, kMapA, 7, 1)
+        .Stage(beginner, 2, kMapB + " \n", 8, -20)
         .Stage(paris, 31, kMapB, 3, 0)
-        .Hard(hard_002, 1, kHardMap, 4, 50)
+        .Hard(hard_002, 1, kHardMap, 4, 2)
         .Daily(1, kMapA, 6, "c", 30)
         .Daily(2, kMapB, 9, "h", 2);
 
@@ -45,7 +48,7 @@ TEST_F(TablePuzzleTest, ReadsEachTableByColumnPosition) {
     EXPECT_EQ(table.GetStartStageId(beginner), 1);
     EXPECT_EQ(table.GetEndStageID(beginner), 2);
     EXPECT_EQ(table.GetMinMove(beginner, 2), 8);
-    EXPECT_EQ(table.GetRewardNum(beginner, 2), 20);
+    EXPECT_EQ(table.GetRewardNum(beginner, 2), -20);
     EXPECT_EQ(table.GetPuzzle(beginner, 1).ID, BoardId(kMapA));
     EXPECT_EQ(table.GetPuzzle(beginner, 2).ID, BoardId(kMapB));
     EXPECT_EQ(table.GetStartStageId(paris), 31);
@@ -53,7 +56,7 @@ TEST_F(TablePuzzleTest, ReadsEachTableByColumnPosition) {
 
     EXPECT_EQ(table.GetPuzzle(hard_002, 1).ID, BoardId("0,2,1,1,2 2,2,0,0,2 1,4,0,0,2"));
     EXPECT_EQ(table.GetMinMove(hard_002, 1), 4);
-    EXPECT_EQ(table.GetRewardNum(hard_002, 1), 50);
+    EXPECT_EQ(table.GetRewardNum(hard_002, 1), 2);
 
     EXPECT_EQ(table.dailyMaxDay, 2);
     EXPECT_EQ(table.GetDailyPuzzle(1, 0).ID, BoardId(kMapA));
@@ -231,6 +234,54 @@ TEST_F(TablePuzzleTest, TheWorkingCopyIsMadeOnceAndReplacedOnlyWithDeleteOld) {
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(TablePuzzleTest, AnEditedWorkingCopyIsCopiedAfreshFromItsPackage) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& copy)> spoil;
+    } cases[] = {
+        // In range, so that only the digest can tell: a 1-move stage is an easy perfect.
+        {"a row edited within range",
+         [](const fs::path& copy) { CatalogueFile::Edit(copy, "UPDATE puzzles SET moves = 1"); }},
+        {"a row added",
+         [](const fs::path& copy) {
+             CatalogueFile::Edit(copy, "INSERT INTO puzzles VALUES(9, 0, 3, '1,2,1,1,2', 3, 0)");
+         }},
+        {"the digest record gone (a copy made before records)",
+         [](const fs::path&) { fs::remove(SQLiteUtil::GetDigestPath("puzzles.db")); }},
+        {"the digest record of other bytes",
+         [](const fs::path&) { WriteBytes(SQLiteUtil::GetDigestPath("puzzles.db"), std::string(64, '0') + "\n"); }},
+    };
+    CatalogueFile(Package()).Stage(beginner, 1, kMapA, 7).Stage(beginner, 2, kMapB, 9).Daily(1, kMapA);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TablePuzzle().Init("puzzles.db", true, 1));
+        c.spoil(WorkingCopy());
+        infos.clear();
+        TablePuzzle loaded;
+        ASSERT_TRUE(loaded.Init("puzzles.db", false, 1)) << loaded.Error();
+        EXPECT_EQ(loaded.GetMinMove(beginner, 1), 7);
+        EXPECT_EQ(loaded.GetPuzzelCount(beginner), 2);
+        EXPECT_EQ(ReadBytes(WorkingCopy()), ReadBytes(Package()));
+        ASSERT_EQ(infos.size(), 1u);
+        EXPECT_EQ(infos[0].rfind("TablePuzzle.Init - the working copy " + WorkingCopy().string() + " ", 0), 0u)
+            << infos[0];
+        EXPECT_TRUE(infos[0].ends_with("; copying the package afresh")) << infos[0];
+        EXPECT_TRUE(errors.empty());
+        infos.clear();
+        ASSERT_TRUE(TablePuzzle().Init("puzzles.db", false, 1));  // the fresh copy is kept
+        EXPECT_TRUE(infos.empty());
+    }
+    // Without a package there is nothing to copy afresh: the edited copy is read, row by row checked.
+    CatalogueFile::Edit(WorkingCopy(), "UPDATE puzzles SET moves = 0 WHERE stage = 2");
+    fs::remove(Package());
+    TablePuzzle alone;
+    ASSERT_TRUE(alone.Init("puzzles.db", false, 1));
+    EXPECT_EQ(alone.GetPuzzelCount(beginner), 1);
+    ASSERT_EQ(alone.SkippedRows().size(), 1u);
+    EXPECT_NE(alone.SkippedRows()[0].find("column 2 (minimum moves) 0 is outside 1 to 100; row skipped"),
+              std::string::npos);
+}
+
 TEST_F(TablePuzzleTest, AWorkingCopyIsReadWithoutWritingAnythingBesideIt) {
     // A package left in WAL mode would otherwise make SQLite create -wal and -shm files.
     CatalogueFile(Package()).Sql("PRAGMA journal_mode=WAL").Stage(beginner, 1, kMapA);
@@ -241,7 +292,8 @@ TEST_F(TablePuzzleTest, AWorkingCopyIsReadWithoutWritingAnythingBesideIt) {
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(WorkingCopy().parent_path()))
         files.push_back(entry.path().filename().string());
-    EXPECT_EQ(files, std::vector<std::string>{"puzzles.db"});
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"puzzles.db", "puzzles.db.sha256"}));  // the copy and its digest
 }
 
 // One way of spoiling a catalogue: it writes the package (or leaves it out).
@@ -386,6 +438,22 @@ const BadRow kBadRows[] = {
     {"puzzles_hard", "1001, 5, '.B....2.....X.......................', 2, 0", "overlaps map element 1"},
     {"puzzles_hard", "1001, 5, '............X...3...................', 2, 0", "leaves the 6 x 6 grid"},
     {"puzzles_hard", "1001, NULL, '............X.......................', 2, 0", "column 2 (minimum moves) is absent"},
+    // Values out of range, and stage ids that do not follow (the good rows are stages 1 and 2).
+    {"puzzles", "0, 0, '1,2,1,1,2', 2, 0", "column 2 (minimum moves) 0 is outside 1 to 100"},
+    {"puzzles", "0, -5, '1,2,1,1,2', 2, 0", "column 2 (minimum moves) -5 is outside 1 to 100"},
+    {"puzzles", "0, 101, '1,2,1,1,2', 2, 0", "column 2 (minimum moves) 101 is outside 1 to 100"},
+    {"puzzles", "0, 5, '1,2,1,1,2', 2, 2147483647", "column 5 (reward amount) 2147483647 is outside -100 to 5"},
+    {"puzzles", "0, 5, '1,2,1,1,2', 2, -101", "column 5 (reward amount) -101 is outside -100 to 5"},
+    {"puzzles", "0, 5, '1,2,1,1,2', 1, 0", "column 4 (stage id) 1 repeats or goes back after 1 in level 0"},
+    {"puzzles", "0, 5, '1,2,1,1,2', 3, 0", "column 4 (stage id) 3 leaves a gap after 1 in level 0"},
+    {"puzzles_hard", "1001, 5, '............X.......................', 1, 0",
+     "column 4 (stage id) 1 repeats or goes back after 1 in level 1001"},
+    {"puzzles_hard", "1001, 150, '............X.......................', 2, 0",
+     "column 2 (minimum moves) 150 is outside 1 to 100"},
+    {"puzzles_daily", "0, 5, '1,2,1,1,2', '', 'h', 1", "column 1 (day) 0 is before day 1"},
+    {"puzzles_daily", "1, 5, '1,2,1,1,2', '', 'h', 6", "column 6 (reward amount) of hints 6 is outside 1 to 5"},
+    {"puzzles_daily", "1, 5, '1,2,1,1,2', '', 'c', 0", "column 6 (reward amount) of coins 0 is outside 1 to 100"},
+    {"puzzles_daily", "1, 5, '1,2,1,1,2', '', 'c', 101", "column 6 (reward amount) of coins 101 is outside 1 to 100"},
 };
 
 TEST_F(TablePuzzleTest, ARowThatCannotBeReadIsReportedAndSkipped) {

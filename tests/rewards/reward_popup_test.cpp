@@ -1,6 +1,8 @@
 // The reward popup: credited at filling, the icons and their shares, the counter from the old count to the new, the box, and closing itself.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/widgets/label.h"
 #include "rewards/number_plus_actor.h"
 #include "rewards/panel_hint_stage_reward.h"
@@ -61,6 +63,29 @@ TEST_F(RewardPopupTest, SevenCoinsOverFiveIconsArriveAsTwoTwoTwoOneAndNothing) {
     EXPECT_EQ(UserStorage::Coin(), 47);
     EXPECT_EQ(Count("SFX_UI_HintAppear"), 5);
     EXPECT_EQ(Count("SFX_UI_HintCollect"), 5);
+}
+
+TEST_F(RewardPopupTest, TheLargestRewardSaturatesTheWalletAndItsSharesStillAddUp) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    for (const PuzzleRewardType type : {PuzzleRewardType::Coin, PuzzleRewardType::Hint}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        const auto held = [type] { return type == PuzzleRewardType::Coin ? UserStorage::Coin() : UserStorage::Hint(); };
+        if (type == PuzzleRewardType::Coin) UserStorage::Coin(40);
+        else UserStorage::Hint(5);
+        for (int reward = 0; reward < 2; ++reward) {
+            PanelHintStageReward& popup = OpenWith(type, kMost);
+            EXPECT_EQ(held(), kMost);
+            long long shared = 0;
+            for (int frame = 0; frame < 600 && popups->IsOpen(PopupType::hintStageReward); ++frame) {
+                const int remain = popup.remainHintNumForAct;
+                world->Tick();
+                EXPECT_GE(popup.remainHintNumForAct, 0);
+                if (popup.remainHintNumForAct < remain) shared += remain - popup.remainHintNumForAct;
+            }
+            EXPECT_EQ(shared, kMost);
+            EXPECT_EQ(closed, 1);
+        }
+    }
 }
 
 TEST_F(RewardPopupTest, OneHintUsesOneIconAndTheHintLooks) {

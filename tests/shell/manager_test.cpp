@@ -276,6 +276,37 @@ TEST_F(ManagerTest, CloudSaveAndLoadRefuseWithTheirNotice) {
     EXPECT_FALSE(answered);
 }
 
+TEST_F(ManagerTest, AStoreThatStopsSavingIsToldOnceAndTheClearedStageKeepsItsRecord) {
+    Start();
+    const int first = TableStage::instance().GetPlayableStageIds(beginner).front();
+    const int coins = UserStorage::Coin();
+    EXPECT_FALSE(manager_->IsPopupOpening());
+    fs::remove_all(dir_);  // the data folder is gone: no write can be kept
+    EXPECT_FALSE(TableStage::instance().SetStageClear(beginner, first, 3, 9, GameClearResult::perfect));
+    EXPECT_EQ(NoticeText(), "MJ_NOTICE_NOT_SAVED");
+    EXPECT_FALSE(TableStage::instance().IsCleared(beginner, first));
+    manager_->ClosePopupWithoutTween(PopupType::notice);
+    UserStorage::Coin(coins + 10);  // play goes on; the player is not told twice
+    EXPECT_EQ(UserStorage::Coin(), coins);
+    world_->Run(1);
+    EXPECT_FALSE(manager_->IsPopupOpening());
+}
+
+TEST_F(ManagerTest, AStoreKeptInMemoryOnlyIsToldWhenTheFirstScreenOpens) {
+    world_.reset();
+    store_.reset();
+    std::ofstream(dir_.parent_path() / (dir_.filename().string() + "-file")) << "x";
+    engine::SetDataFolder(dir_.parent_path() / (dir_.filename().string() + "-file") / "data");
+    store_ = engine::OpenPreferenceStore();
+    ASSERT_TRUE(store_->Failing());
+    world_ = std::make_unique<engine::World>();
+    manager_ = &GameManager::Build(*world_, {store_.get(), nullptr, nullptr, &application_});
+    engine::SetDataFolder(dir_);  // the catalogue's working copy still has a folder
+    Start();
+    EXPECT_EQ(NoticeText(), "MJ_NOTICE_NOT_SAVED");
+    fs::remove(dir_.parent_path() / (dir_.filename().string() + "-file"));
+}
+
 TEST_F(ManagerTest, TheLevelNameFollowsTheCurrentPack) {
     Start();
     const std::vector<std::pair<ModeType, std::string>> cases = {

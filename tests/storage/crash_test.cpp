@@ -36,11 +36,12 @@ constexpr int kStages = 30;
 
 // What the writer reports once a write has returned.
 struct Ack {
-    std::int32_t kind;  // 0 the coin count, 1 a stage record
-    std::int32_t n;     // the coin count, or the count written into the record
+    std::int32_t kind;   // 0 the coin count, 1 a stage record
+    std::int32_t n;      // the coin count, or the count written into the record
+    std::int32_t stage;  // the record's stage index (kind 1)
 };
 
-std::string StageKey(int n) { return "0_" + std::to_string(n % kStages + 1); }
+std::string StageKey(int stage) { return "0_" + std::to_string(stage % kStages + 1); }
 std::string StageRecord(int n) { return "1|0|3|" + std::to_string(n) + "|1"; }
 
 // The moves field of a stage record, or -1.
@@ -59,15 +60,18 @@ enum class Writer {
     SplitWrites  // value, then tag, as two commits
 };
 
-// The child: writes coins and stage records as fast as it can until it is killed.
-[[noreturn]] void RunWriter(const fs::path& file, int ackFd, Writer writer) {
+// The child: writes coins and stage records as fast as it can until it is killed, the
+// records of stages firstStage, firstStage + 1 and so on. The parent chooses where each
+// writer begins, so that every stage is written whatever the machine's speed; the counts
+// go on rising from one writer to the next, so each stage's latest record is its largest.
+[[noreturn]] void RunWriter(const fs::path& file, int ackFd, Writer writer, int firstStage) {
     engine::SetLogSink([](engine::LogLevel, std::string_view) {});  // the bus's notes on unheard events
     std::unique_ptr<engine::SQLiteKeyValueStore> store = engine::SQLiteKeyValueStore::Open(file);
     if (!store) _exit(3);
     engine::World world;
     EncryptedPrefs::SetStore(store.get());
     int n = std::max(0, store->GetInt(Marlo::Constants::KEY_COIN));
-    for (;;) {
+    for (int stage = firstStage;; ++stage) {
         ++n;
         if (writer == Writer::Sound) {
             UserStorage::Coin(n);
@@ -76,18 +80,18 @@ enum class Writer {
             store->SetString(EncryptedPrefs::TagKey(Marlo::Constants::KEY_COIN),
                              EncryptedPrefs::Tag(Marlo::Constants::KEY_COIN, "int", std::to_string(n)));
         }
-        const Ack coin{0, n};
+        const Ack coin{0, n, 0};
         if (write(ackFd, &coin, sizeof coin) != sizeof coin) _exit(4);
 
+        const std::string key = StageKey(stage);
         if (writer == Writer::Sound) {
-            UserStorage::SetString(StageKey(n), StageRecord(n));
+            UserStorage::SetString(key, StageRecord(n));
         } else {
-            store->SetString(StageKey(n), StageRecord(n));
-            store->SetString(EncryptedPrefs::TagKey(StageKey(n)),
-                             EncryptedPrefs::Tag(StageKey(n), "string", StageRecord(n)));
+            store->SetString(key, StageRecord(n));
+            store->SetString(EncryptedPrefs::TagKey(key), EncryptedPrefs::Tag(key, "string", StageRecord(n)));
         }
-        const Ack stage{1, n};
-        if (write(ackFd, &stage, sizeof stage) != sizeof stage) _exit(4);
+        const Ack record{1, n, stage % kStages};
+        if (write(ackFd, &record, sizeof record) != sizeof record) _exit(4);
     }
 }
 
@@ -105,23 +109,27 @@ void Take(int fd, std::vector<Ack>& acks, std::string& partial) {
 }
 
 // Starts a writer and kills it delay after it starts, or, with afterFirstWrite, delay after
-// its first acknowledged write; returns what it acknowledged.
-std::vector<Ack> KillAfter(const fs::path& file, Writer writer, std::chrono::microseconds delay, bool afterFirstWrite) {
+// it has acknowledged its first stage record; returns what it acknowledged.
+std::vector<Ack> KillAfter(const fs::path& file, Writer writer, int firstStage, std::chrono::microseconds delay,
+                           bool afterFirstWrite) {
     int fds[2];
     if (pipe(fds) != 0) ADD_FAILURE() << "no pipe";
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
-        RunWriter(file, fds[1], writer);
+        RunWriter(file, fds[1], writer, firstStage);
     }
     close(fds[1]);
     std::vector<Ack> acks;
     std::string partial;
     bool hungUp = false;
+    const auto recorded = [&] {
+        return std::any_of(acks.begin(), acks.end(), [](const Ack& a) { return a.kind == 1; });
+    };
     if (afterFirstWrite)
-        while (acks.empty() && !hungUp) {
+        while (!recorded() && !hungUp) {
             pollfd p{fds[0], POLLIN, 0};
-            if (poll(&p, 1, 10000) <= 0 || !(p.revents & POLLIN)) hungUp = true;
+            if (poll(&p, 1, 60000) <= 0 || !(p.revents & POLLIN)) hungUp = true;
             else Take(fds[0], acks, partial);
         }
     const Clock::time_point deadline = Clock::now() + delay;
@@ -173,7 +181,7 @@ struct Acknowledged {
     void Add(const std::vector<Ack>& acks) {
         for (const Ack& a : acks) {
             if (a.kind == 0) coin = std::max(coin, a.n);
-            else stages[StageKey(a.n)] = std::max(stages[StageKey(a.n)], a.n);
+            else stages[StageKey(a.stage)] = std::max(stages[StageKey(a.stage)], a.n);
         }
     }
 };
@@ -236,9 +244,10 @@ protected:
         while (rounds < kRounds) {
             ++rounds;
             // Every other kill may fall while the writer opens the store; the rest while it writes.
+            // Those that wait for a first record begin at each stage in turn, five times over.
             const bool afterFirstWrite = rounds % 2 == 0;
             const auto delay = std::chrono::microseconds(random.Range(0, afterFirstWrite ? 5000 : 15000));
-            acknowledged.Add(KillAfter(file, writer, delay, afterFirstWrite));
+            acknowledged.Add(KillAfter(file, writer, rounds / 2 % kStages, delay, afterFirstWrite));
             Findings f = Check(file, acknowledged);
             if (!f.problems.empty()) {
                 found.halfWritten |= f.halfWritten;
@@ -258,7 +267,8 @@ TEST_F(CrashTest, AKilledWriterLosesNothingAcknowledgedAndLeavesNothingHalfWritt
     const int rounds = Run(Writer::Sound, false, found, acknowledged);
     EXPECT_EQ(rounds, kRounds);
     EXPECT_TRUE(found.problems.empty()) << found.problems.size() << " problems, the first: " << found.problems.front();
-    // Half the kills fell after a write, each adding at least one to the count.
+    // Half the kills fell after a record was written, each adding at least one to the count
+    // and each stage's record among them.
     EXPECT_GE(acknowledged.coin, kRounds / 2);
     EXPECT_EQ(acknowledged.stages.size(), static_cast<std::size_t>(kStages));
 }

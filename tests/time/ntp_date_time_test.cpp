@@ -33,6 +33,15 @@ TEST_F(NtpClockTest, SynchronisesWithTheLoopbackServerAndThenFollowsRealTime) {
     EXPECT_EQ(server.Requests(), 1) << "it asked again after synchronising";
 }
 
+TEST_F(NtpClockTest, AnAnswerFromAfterTheEraWrapOf2036SetsTheDate) {
+    TestNtpServer server(sys_days{year{2037} / June / 1} + hours(12));
+    clock().UseServer("127.0.0.1", server.Port());
+    clock().Init();
+    ASSERT_TRUE(TickUntil([&] { return clock().DateSynchronized; }))
+        << "warnings: " << ::testing::PrintToString(warnings);
+    EXPECT_EQ(TimeUtil::Now(), TimeUtil::ToLocal(server.answerTime));
+}
+
 TEST_F(NtpClockTest, SkipsEveryBadServerAndSynchronisesWithTheFirstGoodOne) {
     // One server per loopback address, all on the same port, as the clock has one port.
     // (The exchange's own tests go through every bad answer; these are one of each kind.)

@@ -29,7 +29,7 @@ bool Mentions(const std::vector<std::string>& lines, const std::string& what) {
 }  // namespace
 
 TEST(NtpExchange, TakesAGoodAnswerAfterIgnoringAForgedOne) {
-    for (const Reply reply : {Reply::Good, Reply::ForgedThenGood}) {
+    for (const Reply reply : {Reply::Good, Reply::ForgedThenGood, Reply::Long}) {
         TestNtpServer server(reply);
         auto e = Ask("localhost", server.Port(), 5000);
         ntp::Request(*e);
@@ -39,6 +39,20 @@ TEST(NtpExchange, TakesAGoodAnswerAfterIgnoringAForgedOne) {
         EXPECT_EQ(ntp::DecodeTransmitTime(e->answer), server.answerTime);
         EXPECT_EQ(ntp::ReadTimestamp(e->answer, 24), e->nonce);
         EXPECT_EQ(reply == Reply::ForgedThenGood, Mentions(e->ignored, "origin timestamp"));
+    }
+}
+
+TEST(NtpExchange, TakesAnAnswerFromAfterTheEraWrapOf2036) {
+    using namespace std::chrono;
+    for (const sys_time<milliseconds> when :
+         {sys_time<milliseconds>(sys_days{year{2037} / June / 1} + milliseconds(250)),
+          sys_time<milliseconds>(sys_days{year{2036} / February / 7} + hours(7))}) {
+        TestNtpServer server(when);
+        auto e = Ask("127.0.0.1", server.Port(), 5000);
+        ntp::Request(*e);
+        ASSERT_TRUE(e->responseReceived) << e->failure;
+        EXPECT_LT(ntp::ReadTimestamp(e->answer, 40) >> 32, 0x80000000u) << "not an era-1 timestamp on the wire";
+        EXPECT_EQ(ntp::DecodeTransmitTime(e->answer), when);
     }
 }
 

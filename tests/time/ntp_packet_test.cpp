@@ -23,3 +23,33 @@ TEST(NtpPacket, TransmitTimestampDecodesToMilliseconds) {
     p.fill(0);  // an empty answer lands on the NTP epoch
     EXPECT_EQ(ntp::DecodeTransmitTime(p), sys_days{year{1900} / January / 1});
 }
+
+namespace {
+
+ntp::Packet WithTransmit(std::uint64_t stamp) {
+    ntp::Packet p{};
+    for (int i = 0; i < 8; ++i) p[40 + i] = static_cast<std::uint8_t>(stamp >> (56 - 8 * i));
+    return p;
+}
+
+}  // namespace
+
+TEST(NtpPacket, SecondsWithTheTopBitClearAreInTheEraAfter2036) {
+    const sys_seconds wrap = sys_days{year{2036} / February / 7} + hours(6) + minutes(28) + seconds(16);
+    struct Case {
+        std::uint64_t stamp;
+        sys_time<milliseconds> expected;
+    };
+    const Case cases[] = {
+        {0x80000000ULL << 32, sys_days{year{1968} / January / 20} + hours(3) + minutes(14) + seconds(8)},
+        {0xFFFFFFFFULL << 32, wrap - seconds(1)},
+        {(0ULL << 32) | 0x80000000ULL, wrap + milliseconds(500)},
+        {1ULL << 32, wrap + seconds(1)},
+        {41'448'704ULL << 32, sys_days{year{2037} / June / 1}},  // 4,336,416,000 s after 1900, less 2^32
+        {0x7FFFFFFFULL << 32, wrap + seconds(0x7FFFFFFF)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stamp >> 32);
+        EXPECT_EQ(ntp::DecodeTransmitTime(WithTransmit(c.stamp)), c.expected);
+    }
+}

@@ -104,6 +104,11 @@ void TestNtpServer::Serve() {
             case Reply::Leap3: p[0] |= 0xC0; break;
             case Reply::ZeroTransmit: PutStamp(p, 40, 0); break;
             case Reply::AllZero: std::fill(p.begin(), p.end(), 0); break;
+            case Reply::Long:
+                // An extension field (type, length, value) and a MAC (key id, digest) after the header.
+                p.resize(600, 0xA5);
+                p[48] = 0x01, p[49] = 0x04, p[50] = 0x02, p[51] = 0x14;  // 532 bytes of field
+                break;
             default: break;
         }
         const auto send = [&](int s, const std::vector<std::uint8_t>& bytes) {

@@ -24,6 +24,7 @@ public:
         AllZero,         // 48 zero bytes: decodes to 1900
         OldYear,         // a good-looking answer from 2001
         Silent,          // reads requests, answers nothing
+        Long,            // a good answer followed by an extension field and a MAC, 600 bytes in all
     };
 
     // Binds a UDP socket to address (127.0.0.x) and port (0: any free one) and answers on

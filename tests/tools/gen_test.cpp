@@ -187,6 +187,24 @@ TEST(Plan, RisingOrderMendsABlockThatDoesNotRise) {
     EXPECT_THROW(RisingOrder(flat, std::vector<int>(20, 5)), std::runtime_error);
 }
 
+// The game's reader skips a row outside its ranges; nothing the plan asks for may be one.
+TEST(Plan, EveryTargetAndRewardIsWithinWhatTheGamesReaderTakes) {
+    for (const StagePlan& s : PlanStages()) {
+        SCOPED_TRACE(std::to_string(s.level) + "/" + std::to_string(s.stage));
+        EXPECT_GE(s.target, TablePuzzle::MIN_MOVE_LOWEST);
+        EXPECT_LE(s.target, TablePuzzle::MIN_MOVE_HIGHEST);
+        EXPECT_GE(s.reward, -TablePuzzle::REWARD_COINS_MOST);
+        EXPECT_LE(s.reward, TablePuzzle::REWARD_HINTS_MOST);
+    }
+    for (const DailyPlan& d : PlanDaily()) {
+        SCOPED_TRACE("day " + std::to_string(d.day));
+        EXPECT_GE(d.target, TablePuzzle::MIN_MOVE_LOWEST);
+        EXPECT_LE(d.target, TablePuzzle::MIN_MOVE_HIGHEST);
+        EXPECT_GE(d.reward, 1);
+        EXPECT_LE(d.reward, d.rewardCode == "c" ? TablePuzzle::REWARD_COINS_MOST : TablePuzzle::REWARD_HINTS_MOST);
+    }
+}
+
 // What the builder writes is what the game's reader takes, column by column.
 TEST(CatalogueFile, WrittenRowsReadBackThroughTheGamesReader) {
     const std::filesystem::path dir =
