@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "catalogue/enum_util.h"
+#include "kit/enum_util.h"
 #include "catalogue/game_mode_control.h"
 #include "engine/localization.h"
 

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "app/probe.h"
-#include "shell/base/popup_control.h"
-#include "shell/base/scene_changer.h"
+#include "kit/popup_control.h"
+#include "shell/scene_changer.h"
 #include "shell/game_manager.h"
 
 // Names are those of SceneType and PopupType ("title", "Game", "exitGame"); "none" while

@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "catalogue/mode_type.h"
+#include "kit/mode_type.h"
 #include "engine/folders.h"
 #include "engine/key_value_store.h"
 #include "engine/render/canvas.h"

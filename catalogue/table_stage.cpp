@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "catalogue/enum_util.h"
-#include "catalogue/mode_type.h"
+#include "kit/enum_util.h"
+#include "kit/mode_type.h"
 #include "catalogue/table_puzzle.h"
 #include "engine/log.h"
 #include "storage/user_storage.h"

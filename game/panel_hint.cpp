@@ -6,8 +6,8 @@
 #include "engine/widgets/sprite.h"
 #include "engine/world.h"
 #include "platform/heyzap_control.h"
-#include "shell/base/popup_control.h"
-#include "shell/base/style.h"
+#include "kit/popup_control.h"
+#include "kit/style.h"
 #include "storage/user_storage.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "engine/scheduler.h"
 #include "platform/ad_sdk.h"
-#include "shell/base/singleton_mb.h"
+#include "kit/singleton_mb.h"
 
 namespace engine {
 class Application;

@@ -11,10 +11,10 @@
 #include "engine/world.h"
 #include "rewards/number_plus_actor.h"
 #include "rewards/reward_sound.h"
-#include "shell/base/easing_util.h"
-#include "shell/base/popup_control.h"
+#include "kit/easing_util.h"
+#include "kit/popup_control.h"
 #include "rewards/reward_rays.h"
-#include "shell/base/style.h"
+#include "kit/style.h"
 #include "storage/user_storage.h"
 
 namespace {

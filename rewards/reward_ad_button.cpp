@@ -10,8 +10,8 @@
 #include "engine/widgets/sprite.h"
 #include "engine/world.h"
 #include "platform/heyzap_control.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/style.h"
+#include "kit/event_bus.h"
+#include "kit/style.h"
 #include "storage/date_formats.h"
 #include "storage/user_storage.h"
 

@@ -4,7 +4,7 @@
 #include "engine/world.h"
 #include "rewards/panel_hint_stage_reward.h"
 #include "rewards/reward_sound.h"
-#include "shell/base/popup_control.h"
+#include "kit/popup_control.h"
 
 void AddRewardPopups(engine::SceneObject& root, PopupControl& popups, engine::Audio* audio) {
     if (audio && root.GetWorld()) RewardSound::SetAudio(*root.GetWorld(), audio);

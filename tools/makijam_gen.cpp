@@ -13,7 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "catalogue/mode_type.h"
+#include "kit/mode_type.h"
 #include "core/map_writer.h"
 #include "core/grid_notation.h"
 #include "core/puzzle_records.h"

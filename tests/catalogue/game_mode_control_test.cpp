@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <set>
 
-#include "catalogue/enum_util.h"
+#include "kit/enum_util.h"
 #include "engine/folders.h"
 #include "engine/localization.h"
 #include "engine/resources.h"

@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "catalogue/mode_type.h"
+#include "kit/mode_type.h"
 #include "catalogue_files.h"
 
 namespace {

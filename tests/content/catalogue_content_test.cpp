@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "catalogue/mode_type.h"
+#include "kit/mode_type.h"
 #include "catalogue/table_puzzle.h"
 #include "core/cluster.h"
 #include "core/puzzle.h"

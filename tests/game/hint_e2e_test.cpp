@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "catalogue/mode_type.h"
+#include "kit/mode_type.h"
 #include "catalogue/table_puzzle.h"
 #include "engine/folders.h"
 #include "engine/key_value_store.h"

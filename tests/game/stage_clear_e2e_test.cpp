@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "catalogue/mode_type.h"
+#include "kit/mode_type.h"
 #include "catalogue/table_puzzle.h"
 #include "engine/folders.h"
 #include "support/headless_run.h"

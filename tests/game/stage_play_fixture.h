@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "catalogue/game_mode_control.h"
-#include "catalogue/mode_type.h"
+#include "kit/mode_type.h"
 #include "engine/audio.h"
 #include "engine/collider.h"
 #include "engine/folders.h"

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "catalogue/global_data.h"
-#include "catalogue/mode_type.h"
+#include "kit/mode_type.h"
 #include "core/puzzle.h"
 #include "engine/application.h"
 #include "engine/folders.h"
@@ -27,8 +27,8 @@
 #include "support/stage_play.h"
 #include "platform/heyzap_control.h"
 #include "platform/scripted_ad_sdk.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/popup_control.h"
+#include "kit/event_bus.h"
+#include "kit/popup_control.h"
 
 namespace playoffer {
 
@@ -65,7 +65,7 @@ protected:
     PopupControl& Popups() { return *play_->popups; }
     template <class P>
     P& Popup(PopupType type) {
-        return *dynamic_cast<P*>(Popups().popups[static_cast<int>(type)].Get());
+        return Popups().PopupAt<P>(type);
     }
     bool IsOpen(PopupType type) { return Popups().IsOpen(type); }
 

@@ -13,7 +13,7 @@
 #include "engine/key_value_store.h"
 #include "engine/localization.h"
 #include "engine/world.h"
-#include "shell/base/scene_changer.h"
+#include "shell/scene_changer.h"
 #include "shell/game_manager.h"
 #include "storage/user_storage.h"
 

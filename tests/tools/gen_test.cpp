@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "catalogue/mode_type.h"
+#include "kit/mode_type.h"
 #include "catalogue/table_puzzle.h"
 #include "core/cluster.h"
 #include "core/map_writer.h"

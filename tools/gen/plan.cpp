@@ -5,7 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "catalogue/mode_type.h"
+#include "kit/mode_type.h"
 
 namespace {
 
