@@ -8,8 +8,8 @@
 
 #include "app/probe.h"
 #include "kit/popup_control.h"
-#include "shell/scene_changer.h"
 #include "shell/game_manager.h"
+#include "shell/scene_changer.h"
 
 // Names are those of SceneType and PopupType ("title", "Game", "exitGame"); "none" while
 // no screen has been entered or no popup is open. Saved values come from pref, which the

@@ -10,13 +10,13 @@
 #include <stdexcept>
 #include <utility>
 
-#include "kit/enum_util.h"
 #include "catalogue/table_puzzle.h"
 #include "engine/audio.h"
 #include "engine/localization.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/widgets/label.h"
+#include "kit/enum_util.h"
 #include "kit/math_util.h"
 #include "storage/user_storage.h"
 

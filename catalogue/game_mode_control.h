@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "catalogue/block_theme.h"
-#include "kit/mode_type.h"
 #include "engine/scene_object.h"
 #include "kit/event_bus.h"
 #include "kit/game_event_type.h"
+#include "kit/mode_type.h"
 
 namespace engine {
 class Audio;

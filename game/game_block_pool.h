@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "catalogue/block_theme.h"
+#include "catalogue/block_theme_infos.h"
 #include "core/block.h"
 #include "engine/scene_object.h"
 #include "game/block_depth.h"
-#include "catalogue/block_theme_infos.h"
 #include "kit/event_bus.h"
 #include "kit/game_event_type.h"
 

@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "kit/enum_util.h"
 #include "catalogue/game_mode_control.h"
 #include "catalogue/global_data.h"
 #include "catalogue/table_puzzle.h"
@@ -20,13 +19,14 @@
 #include "game/hint_checker.h"
 #include "game/level_mark.h"
 #include "game/panel_pause.h"
+#include "kit/easing_util.h"
+#include "kit/enum_util.h"
+#include "kit/popup_control.h"
+#include "kit/style.h"
 #include "rewards/in_game_reward_ad_button.h"
 #include "rewards/panel_clear.h"
 #include "rewards/panel_hint_stage_reward.h"
 #include "rewards/panel_stage_move_confirm.h"
-#include "kit/easing_util.h"
-#include "kit/popup_control.h"
-#include "kit/style.h"
 #include "storage/constants.h"
 #include "storage/user_storage.h"
 

@@ -6,22 +6,22 @@
 
 #include <fmt/format.h>
 
+#include "catalogue/game_mode_control.h"
+#include "catalogue/global_data.h"
 #include "engine/audio.h"
 #include "engine/localization.h"
 #include "engine/tween.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
+#include "engine/widgets/sprite.h"
 #include "engine/world.h"
-#include "catalogue/game_mode_control.h"
-#include "catalogue/global_data.h"
 #include "game/game_block_pool.h"
 #include "game/hint_button.h"
-#include "engine/widgets/sprite.h"
+#include "kit/easing_util.h"
+#include "kit/popup_control.h"
 #include "platform/heyzap_control.h"
 #include "rewards/in_game_reward_ad_button.h"
 #include "rewards/panel_move_reward.h"
-#include "kit/popup_control.h"
-#include "kit/easing_util.h"
 #include "storage/user_storage.h"
 
 namespace {

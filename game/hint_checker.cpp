@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "catalogue/global_data.h"
-#include "kit/mode_type.h"
 #include "engine/world.h"
 #include "game/find_solution_crt.h"
 #include "game/game_controller_base.h"
+#include "kit/mode_type.h"
 #include "kit/popup_type.h"
 #include "storage/user_storage.h"
 

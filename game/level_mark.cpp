@@ -1,8 +1,8 @@
 // The pack plate.
 #include "game/level_mark.h"
 
-#include "kit/mode_type.h"
 #include "catalogue/game_mode_control.h"
+#include "kit/mode_type.h"
 #include "kit/style.h"
 #include "storage/user_storage.h"
 

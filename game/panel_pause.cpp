@@ -5,12 +5,12 @@
 #include "engine/widgets/sprite.h"
 #include "engine/world.h"
 #include "game/block_looks.h"
-#include "rewards/panel_retry_confirm.h"
 #include "kit/easing_util.h"
 #include "kit/event_bus.h"
 #include "kit/game_event_type.h"
 #include "kit/popup_control.h"
 #include "kit/style.h"
+#include "rewards/panel_retry_confirm.h"
 #include "storage/user_storage.h"
 
 namespace {

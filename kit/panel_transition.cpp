@@ -2,8 +2,8 @@
 #include "kit/panel_transition.h"
 
 #include "engine/collider.h"
-#include "engine/world.h"
 #include "engine/widgets/sprite.h"
+#include "engine/world.h"
 #include "kit/easing_util.h"
 #include "kit/popup_control.h"
 #include "kit/style.h"

@@ -4,17 +4,17 @@
 #include <fmt/format.h>
 
 #include "catalogue/global_data.h"
-#include "kit/mode_type.h"
 #include "catalogue/table_puzzle.h"
 #include "engine/random.h"
 #include "engine/widgets/sprite.h"
 #include "engine/world.h"
+#include "kit/easing_util.h"
+#include "kit/mode_type.h"
+#include "kit/popup_control.h"
 #include "platform/heyzap_control.h"
 #include "rewards/panel_hint_stage_reward.h"
 #include "rewards/reward_ad_button.h"
 #include "rewards/reward_amount.h"
-#include "kit/easing_util.h"
-#include "kit/popup_control.h"
 
 using Marlo::EventBusSystem::EventBus;
 

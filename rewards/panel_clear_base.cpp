@@ -3,17 +3,17 @@
 
 #include <fmt/format.h>
 
+#include "catalogue/block_theme_infos.h"
 #include "catalogue/game_mode_control.h"
 #include "catalogue/global_data.h"
 #include "engine/audio.h"
 #include "engine/world.h"
-#include "catalogue/block_theme_infos.h"
+#include "kit/popup_control.h"
+#include "kit/style.h"
 #include "platform/heyzap_control.h"
 #include "rewards/panel_hint_stage_reward.h"
 #include "rewards/reward_ad_button.h"
 #include "rewards/reward_amount.h"
-#include "kit/popup_control.h"
-#include "kit/style.h"
 #include "storage/user_storage.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
+#include "kit/back_key_receiver.h"
 #include "kit/event_bus.h"
 #include "kit/game_event_type.h"
-#include "kit/back_key_receiver.h"
 #include "kit/popup_base.h"
 
 namespace engine {

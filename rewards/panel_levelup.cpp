@@ -8,8 +8,8 @@
 #include "engine/audio.h"
 #include "kit/easing_util.h"
 #include "kit/popup_control.h"
-#include "rewards/reward_rays.h"
 #include "kit/style.h"
+#include "rewards/reward_rays.h"
 
 namespace {
 

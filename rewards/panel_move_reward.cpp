@@ -7,13 +7,13 @@
 #include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
 #include "engine/world.h"
-#include "rewards/reward_sound.h"
 #include "kit/easing_util.h"
 #include "kit/event_bus.h"
 #include "kit/game_event_type.h"
 #include "kit/math_util.h"
 #include "kit/popup_control.h"
 #include "kit/style.h"
+#include "rewards/reward_sound.h"
 
 using Marlo::EventBusSystem::EventBus;
 

@@ -11,8 +11,8 @@ class World;
 }
 #include "kit/back_key_receiver.h"
 #include "kit/popup_control.h"
-#include "shell/scene_changer.h"
 #include "kit/scene_type.h"
+#include "shell/scene_changer.h"
 
 // Every frame in which the back key went down, the handler of the current screen runs. A
 // screen may be left when input is not blocked and no popup is open; otherwise the key

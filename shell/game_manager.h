@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/block_theme_infos.h"
 #include "catalogue/game_clear_result.h"
-#include "kit/mode_type.h"
 #include "catalogue/table_puzzle.h"
 #include "core/block.h"
 #include "core/puzzle_records.h"
 #include "engine/scene_object.h"
-#include "catalogue/block_theme_infos.h"
 #include "kit/event_bus.h"
 #include "kit/game_event_type.h"
+#include "kit/mode_type.h"
 #include "kit/popup_control.h"
 #include "kit/popup_type.h"
 #include "kit/scene_type.h"

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "kit/mode_type.h"
 #include "engine/scene_object.h"
+#include "kit/mode_type.h"
 #include "kit/popup_control.h"
 #include "kit/scene_base.h"
 #include "kit/scene_type.h"

@@ -3,15 +3,15 @@
 
 #include <fmt/format.h>
 
-#include "kit/enum_util.h"
 #include "catalogue/game_mode_control.h"
 #include "catalogue/table_stage.h"
+#include "kit/enum_util.h"
 #include "kit/event_bus.h"
+#include "kit/popup_control.h"
 #include "kit/style.h"
+#include "rewards/panel_lock_level_info.h"
 #include "shell/game_manager.h"
 #include "shell/menu_parts.h"
-#include "rewards/panel_lock_level_info.h"
-#include "kit/popup_control.h"
 #include "storage/user_storage.h"
 
 using Marlo::EnumUtil;

@@ -4,12 +4,12 @@
 #include <functional>
 #include <vector>
 
-#include "kit/mode_type.h"
 #include "engine/scene_object.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "kit/event_bus.h"
 #include "kit/game_event_type.h"
+#include "kit/mode_type.h"
 #include "kit/scene_base.h"
 
 // One tab: its button (quiet while another tab is chosen), the accent pill shown while it

@@ -5,12 +5,12 @@
 
 #include <stdexcept>
 
-#include "kit/enum_util.h"
 #include "catalogue/global_data.h"
 #include "catalogue/table_stage.h"
 #include "engine/collider.h"
 #include "engine/world.h"
 #include "kit/custom_wrap_content.h"
+#include "kit/enum_util.h"
 #include "kit/event_bus.h"
 #include "kit/style.h"
 #include "shell/game_manager.h"

@@ -3,12 +3,12 @@
 
 #include <vector>
 
-#include "kit/mode_type.h"
 #include "engine/render/canvas.h"
 #include "engine/scene_object.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
+#include "kit/mode_type.h"
 #include "kit/scene_base.h"
 #include "shell/stage_scroll_view.h"
 

@@ -5,11 +5,11 @@
 #include "engine/widgets/sprite.h"
 #include "engine/widgets/widget.h"
 #include "engine/world.h"
-#include "platform/device_util.h"
 #include "kit/easing_util.h"
-#include "shell/scene_changer.h"
 #include "kit/style.h"
+#include "platform/device_util.h"
 #include "shell/g.h"
+#include "shell/scene_changer.h"
 #include "storage/user_storage.h"
 #include "time/ntp_date_time.h"
 

@@ -5,8 +5,8 @@
 
 #include <set>
 
-#include "kit/mode_type.h"
 #include "catalogue_files.h"
+#include "kit/mode_type.h"
 
 namespace {
 

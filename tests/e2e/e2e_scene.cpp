@@ -22,7 +22,6 @@
 #include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
 #include "engine/world.h"
-#include "shell/back_button_control.h"
 #include "kit/event_bus.h"
 #include "kit/panel_credit.h"
 #include "kit/panel_exit_game.h"
@@ -31,8 +30,9 @@
 #include "kit/plain_popup.h"
 #include "kit/popup_control.h"
 #include "kit/scene_base.h"
-#include "shell/scene_changer.h"
 #include "kit/style.h"
+#include "shell/back_button_control.h"
+#include "shell/scene_changer.h"
 
 using Marlo::EventBusSystem::EventBus;
 using Marlo::EventBusSystem::EventParam;

@@ -8,10 +8,10 @@
 #include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
 #include "game/game_block_pool.h"
+#include "game/level_mark.h"
+#include "kit/popup_control.h"
 #include "rewards/panel_clear.h"
 #include "rewards/panel_retry_confirm.h"
-#include "kit/popup_control.h"
-#include "game/level_mark.h"
 #include "storage/user_storage.h"
 
 namespace {

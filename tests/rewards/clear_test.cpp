@@ -20,7 +20,9 @@
 #include "engine/widgets/widget.h"
 #include "engine/world.h"
 #include "game/game_controller.h"
-#include "support/stage_play.h"
+#include "kit/plain_popup.h"
+#include "kit/popup_control.h"
+#include "kit/style.h"
 #include "platform/heyzap_control.h"
 #include "platform/scripted_ad_sdk.h"
 #include "rewards/clear_popups.h"
@@ -30,12 +32,10 @@
 #include "rewards/panel_stage_all_clear.h"
 #include "rewards/reward_ad_button.h"
 #include "rewards/reward_popups.h"
-#include "kit/plain_popup.h"
-#include "kit/popup_control.h"
-#include "kit/style.h"
 #include "storage/encrypted_prefs.h"
 #include "storage/user_storage.h"
 #include "support/recording_audio.h"
+#include "support/stage_play.h"
 
 namespace {
 

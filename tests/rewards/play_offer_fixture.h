@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include "catalogue/global_data.h"
-#include "kit/mode_type.h"
 #include "core/puzzle.h"
 #include "engine/application.h"
 #include "engine/folders.h"
@@ -24,11 +23,12 @@
 #include "engine/world.h"
 #include "game/block_movement.h"
 #include "game/game_controller.h"
-#include "support/stage_play.h"
+#include "kit/event_bus.h"
+#include "kit/mode_type.h"
+#include "kit/popup_control.h"
 #include "platform/heyzap_control.h"
 #include "platform/scripted_ad_sdk.h"
-#include "kit/event_bus.h"
-#include "kit/popup_control.h"
+#include "support/stage_play.h"
 
 namespace playoffer {
 

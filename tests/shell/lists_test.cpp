@@ -8,7 +8,6 @@
 
 #include <unistd.h>
 
-#include "kit/enum_util.h"
 #include "catalogue/global_data.h"
 #include "catalogue/table_stage.h"
 #include "engine/folders.h"
@@ -16,14 +15,15 @@
 #include "engine/localization.h"
 #include "engine/log.h"
 #include "engine/world.h"
-#include "rewards/panel_lock_level_info.h"
 #include "kit/custom_wrap_content.h"
+#include "kit/enum_util.h"
 #include "kit/event_bus.h"
 #include "kit/popup_control.h"
-#include "shell/scene_changer.h"
 #include "kit/scroll_view_base.h"
 #include "kit/style.h"
+#include "rewards/panel_lock_level_info.h"
 #include "shell/game_manager.h"
+#include "shell/scene_changer.h"
 #include "shell/scene_select_level.h"
 #include "shell/scene_select_stage.h"
 #include "storage/user_storage.h"

@@ -16,8 +16,8 @@
 #include "kit/panel_transition.h"
 #include "kit/popup_control.h"
 #include "kit/scene_base.h"
-#include "shell/scene_changer.h"
 #include "kit/style.h"
+#include "shell/scene_changer.h"
 #include "storage/encrypted_prefs.h"
 
 namespace shelltest {
