@@ -52,6 +52,11 @@ nlohmann::json Dump(const engine::SceneObject& o) {
 
 }  // namespace
 
+void HeadlessDriver::Frame() {
+    if (frameRunner_) frameRunner_(*command_, world_);
+    else world_.Tick();
+}
+
 void HeadlessDriver::Run(const std::vector<ScriptCommand>& commands) {
     for (const ScriptCommand& c : commands) Execute(c);
 }
@@ -59,19 +64,21 @@ void HeadlessDriver::Run(const std::vector<ScriptCommand>& commands) {
 void HeadlessDriver::Execute(const ScriptCommand& c) {
     auto fail = [&](const std::string& what) { throw ExpectationFailed(c.Where() + ": " + what); };
     engine::Gestures& finger = world_.GetGestures();
+    command_ = &c;
     switch (c.kind) {
         case Kind::Wait:
-            if (c.numbers[0] > 0) world_.Run(static_cast<float>(c.numbers[0]));
+            if (c.numbers[0] > 0)
+                for (int i = engine::World::FramesIn(static_cast<float>(c.numbers[0])); i > 0; --i) Frame();
             break;
         case Kind::Frames:
-            for (int i = 0; i < static_cast<int>(c.numbers[0]); ++i) world_.Tick();
+            for (int i = 0; i < static_cast<int>(c.numbers[0]); ++i) Frame();
             break;
         case Kind::Tap: {
             const engine::Vector2 at{static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])};
             finger.PointerDown(at);
-            world_.Tick();
+            Frame();
             finger.PointerUp(at);
-            world_.Tick();
+            Frame();
             break;
         }
         case Kind::Drag:
@@ -83,27 +90,27 @@ void HeadlessDriver::Execute(const ScriptCommand& c) {
             if (!held_) throw ScriptError(c.Where() + ": no finger is held down");
             finger.PointerUp(*held_);
             held_.reset();
-            world_.Tick();
+            Frame();
             break;
         case Kind::TapObject: {
             engine::SceneObject* object = world_.FindObject(c.text);
-            if (!object) throw ScriptError(c.Where() + ": no active object is called \"" + c.text + "\"");
+            if (!object) throw ScriptError(c.Where() + ": no active object is called " + QuoteForMessage(c.text));
             const engine::Vector2 at = ScreenCentre(world_, *object);
             finger.PointerDown(at);
-            world_.Tick();
+            Frame();
             finger.PointerUp(at);
-            world_.Tick();
+            Frame();
             break;
         }
         case Kind::Key:
             finger.BackKey();
-            world_.Tick();
+            Frame();
             break;
         case Kind::Background:
         case Kind::Foreground:
             // The same path as the window's: the application leaves the screen or comes back.
             world_.SetApplicationPaused(c.kind == Kind::Background);
-            world_.Tick();
+            Frame();
             break;
         case Kind::Shot:
             Shot(c);
@@ -123,7 +130,7 @@ void HeadlessDriver::Execute(const ScriptCommand& c) {
                 fail("expected popup " + c.text + " on top, but it is " + seen);
             break;
         case Kind::ExpectText:
-            if (!ShowsText(world_, c.text)) fail("no active label shows \"" + c.text + "\"");
+            if (!ShowsText(world_, c.text)) fail("no active label shows " + QuoteForMessage(c.text));
             break;
         case Kind::MoveBlock:
             MoveBlock(c, static_cast<int>(c.numbers[0]), static_cast<int>(c.numbers[1]), static_cast<int>(c.numbers[2]));
@@ -149,20 +156,20 @@ void HeadlessDriver::Move(const ScriptCommand& c, ScriptCommand::Kind kind) {
     const engine::Vector2 to{static_cast<float>(c.numbers[2]), static_cast<float>(c.numbers[3])};
     const int steps = FramesIn(c.numbers[4]);
     finger.PointerDown(from);
-    world_.Tick();
+    Frame();
     for (int i = 1; i <= steps; ++i) {
         const float t = static_cast<float>(i) / steps;
         finger.PointerMove(engine::Vector2{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
-        world_.Tick();
+        Frame();
     }
     if (kind == ScriptCommand::Kind::Hold) {
         held_ = to;  // the finger stays down, so a shot can show the drag under way
         return;
     }
     if (kind == ScriptCommand::Kind::Drag)
-        for (int i = 0; i < 3; ++i) world_.Tick();
+        for (int i = 0; i < 3; ++i) Frame();
     finger.PointerUp(to);
-    world_.Tick();
+    Frame();
 }
 
 // The finger takes the block by its middle, slides at about four cells a second in steps of
@@ -194,15 +201,15 @@ void HeadlessDriver::MoveBlock(const ScriptCommand& c, int index, int row, int c
     const int steps = std::max(2, static_cast<int>(std::ceil(pixels / (cellPixels * 0.07f))));
     engine::Gestures& finger = world_.GetGestures();
     finger.PointerDown(from);
-    world_.Tick();
+    Frame();
     for (int i = 1; i <= steps; ++i) {
         finger.PointerMove(from + (to - from) * (static_cast<float>(i) / steps));
-        world_.Tick();
+        Frame();
     }
-    for (int i = 0; i < 8; ++i) world_.Tick();
+    for (int i = 0; i < 8; ++i) Frame();
     finger.PointerUp(to);
-    world_.Tick();
-    for (int i = 0; i < 180 && movement && movement->IsMoving(); ++i) world_.Tick();
+    Frame();
+    for (int i = 0; i < 180 && movement && movement->IsMoving(); ++i) Frame();
     const Block now = GCB::GameBoard().Blocks()[static_cast<std::size_t>(index)];
     if (now.Row() != row || now.Column() != col)
         throw ExpectationFailed(c.Where() + ": block " + std::to_string(index) + " stopped at " + where(now) + ", not at (" +

@@ -3,10 +3,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,18 +37,6 @@
 #include "storage/user_storage.h"
 #include "time/ntp_date_time.h"
 
-namespace {
-
-std::string ReadFile(const std::string& path, bool* ok) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    *ok = static_cast<bool>(in) || in.eof();
-    return text.str();
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     Options options;
     try {
@@ -63,11 +49,8 @@ int main(int argc, char** argv) {
 
     std::vector<ScriptCommand> script;
     if (options.headless) {
-        bool ok = false;
-        const std::string text = ReadFile(options.script, &ok);
-        if (!ok) return std::fprintf(stderr, "makijam: cannot read the script %s\n", options.script.c_str()), 2;
         try {
-            script = ParseScript(text);
+            script = ParseScript(ReadScriptFile(options.script));
         } catch (const ScriptError& e) {
             return std::fprintf(stderr, "makijam: %s: %s\n", options.script.c_str(), e.what()), 2;
         }

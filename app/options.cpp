@@ -30,8 +30,11 @@ Maki Jam: slide the sushi out through the exit. Without --headless a portrait wi
 
 namespace {
 
+// Exactly n decimal digits at at: no sign, no blank.
 bool Digits(const std::string& s, std::size_t at, std::size_t n, int& out) {
     if (at + n > s.size()) return false;
+    for (std::size_t i = at; i < at + n; ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
     const auto [end, error] = std::from_chars(s.data() + at, s.data() + at + n, out);
     return error == std::errc{} && end == s.data() + at + n;
 }
@@ -59,11 +62,14 @@ std::optional<std::chrono::system_clock::time_point> ParseIsoDate(const std::str
         int oh = 0, om = 0;
         if (!Digits(s, at + 1, 2, oh) || at + 3 >= s.size() || s[at + 3] != ':' || !Digits(s, at + 4, 2, om))
             return std::nullopt;
+        if (oh > 23 || om > 59) return std::nullopt;
         offset = minutes((s[at] == '-' ? -1 : 1) * (oh * 60 + om));
         at += 6;
     }
     const year_month_day ymd{year(y), month(static_cast<unsigned>(mo)), day(static_cast<unsigned>(d))};
-    if (at != s.size() || !ymd.ok() || h > 23 || mi > 59 || sec > 59) return std::nullopt;
+    // The system clock counts nanoseconds: it holds the years 1678 to 2261, so a device
+    // date is taken from 1970 (its epoch) to 2199.
+    if (at != s.size() || !ymd.ok() || y < 1970 || y > 2199 || h > 23 || mi > 59 || sec > 59) return std::nullopt;
     return sys_days(ymd) + hours(h) + minutes(mi) + seconds(sec) - offset;
 }
 

@@ -39,7 +39,8 @@ public:
 Options ParseOptions(const std::vector<std::string>& args);
 
 // "2026-12-23", "2026-12-23T08:30", "2026-12-23T08:30:15" or with a "Z" or "+hh:mm" offset;
-// without an offset the time is UTC. Empty when the text is not such a date.
+// without an offset the time is UTC. Empty when the text is not such a date, or is before
+// 1970 or after 2199.
 std::optional<std::chrono::system_clock::time_point> ParseIsoDate(const std::string& text);
 
 extern const char* const kUsage;

@@ -45,7 +45,24 @@ public:
 };
 
 constexpr double kScreenWidth = 1080, kScreenHeight = 1920;
+// The longest a script may ask for at once: a wait or a run of frames of a day's virtual
+// time, a finger movement of a minute. Longer is a typing mistake, not a test.
+constexpr double kMaxWaitSeconds = 24 * 60 * 60;
+constexpr double kMaxFrames = kMaxWaitSeconds * 60;
+constexpr double kMaxMoveSeconds = 60;
+// A board has fewer blocks than cells.
+constexpr double kMaxBlockIndex = 35;
+// No command needs a longer line (a file name is at most this long).
+constexpr std::size_t kMaxLineLength = 4096;
 
 // Reads a whole script; "#" starts a comment, blank lines are skipped. Throws ScriptError
 // on the first bad line.
 std::vector<ScriptCommand> ParseScript(std::string_view text);
+
+// The text of the script file at path. Throws ScriptError when it is not a file that can be
+// read (missing, a folder, unreadable), saying which; the message leaves the path to the caller.
+std::string ReadScriptFile(const std::string& path);
+
+// text in double quotes for a message, cut to its first few dozen characters ("..." marks
+// the cut), so that a message stays one short line whatever the script holds.
+std::string QuoteForMessage(std::string_view text);

@@ -6,11 +6,12 @@ find_package(ICU REQUIRED COMPONENTS uc i18n)
 find_package(OpenSSL REQUIRED)
 find_package(fmt REQUIRED)
 pkg_check_modules(UUID REQUIRED IMPORTED_TARGET uuid)
+find_package(Threads REQUIRED)
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/*.cpp)
 add_library(engine STATIC ${ENGINE_SOURCES})
 target_include_directories(engine PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(engine PUBLIC SQLite::SQLite3 PkgConfig::SDL2 PkgConfig::RSVG fmt::fmt ICU::uc)
+target_link_libraries(engine PUBLIC SQLite::SQLite3 PkgConfig::SDL2 PkgConfig::RSVG fmt::fmt ICU::uc Threads::Threads)
 layer_boundary(engine TARGETS engine)
 
 # One static library of the sources under the given folders, linking the given libraries.

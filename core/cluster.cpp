@@ -69,11 +69,13 @@ private:
 };
 
 // Calls fn(neighbour) for every position one move away that keeps the player inside; returns
-// whether the player can slide out from here.
+// whether the player can slide out from here in one drag. Touching the right edge counts:
+// the search lists no move out from there, but the player's free range in play still holds
+// the cell beyond the edge, so one drag takes it out.
 template <class Fn>
 bool ForEachNeighbour(const PositionSpace& space, const Position& at, Fn&& fn) {
     std::uint8_t runs[PositionSpace::kMaxSliders];
-    bool exit = false;
+    bool exit = static_cast<int>(at.key & 7) + space.StartBoard().Blocks()[0].Length() == Board::Width;
     for (std::uint32_t movable = space.Runs(at, runs); movable; movable &= movable - 1) {
         const int k = std::countr_zero(movable);
         const PositionSpace::Slider& s = space.Sliders()[k];
@@ -179,7 +181,7 @@ ClusterInfo ExploreCluster(const Board& start, std::size_t limit) {
     info.size = positions.size();
 
     // Backward: moves inside the cluster can be undone, so a breadth-first pass from the
-    // positions that slide out in one move numbers every position with its minimum.
+    // positions that slide out in one drag numbers every position with its minimum.
     std::vector<int> moves(positions.size(), -1);
     std::vector<std::uint32_t> queue(positions.size() + 1);  // one more for the last write
     std::size_t tail = 0;

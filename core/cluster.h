@@ -11,8 +11,10 @@
 
 // A cluster is every position reachable from a start with the player block still inside.
 // Moves inside a cluster can be undone, so one breadth-first pass backwards from the
-// positions where the player can slide out gives every position's minimum. The minima are
-// those of the shortest-solution search.
+// positions where the player can slide out gives every position's minimum, in drags as play
+// counts them: those of the shortest-solution search, except that a player block touching
+// the right edge leaves in one drag (the search has it back off first). A player brought to
+// the edge could have gone straight out instead, so only such positions differ.
 struct ClusterInfo {
     std::size_t size = 0;  // positions in the cluster
     bool complete = true;  // false when the exploration stopped at its limit

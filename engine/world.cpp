@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <stdexcept>
+#include <string>
 
 #include "engine/guard.h"
 #include "engine/log.h"
@@ -115,9 +117,15 @@ void World::Tick(float dt) {
     FlushDestroyed();
 }
 
+int World::FramesIn(float seconds) {
+    const double frames = std::ceil(static_cast<double>(seconds) / Clock::kTargetFrameTime - 1e-4);
+    if (!(frames <= std::numeric_limits<int>::max()))  // also refuses NaN
+        throw std::out_of_range("World::Run: " + std::to_string(seconds) + " seconds is more frames than a run counts");
+    return std::max(1, static_cast<int>(std::max(frames, 0.0)));
+}
+
 void World::Run(float seconds) {
-    const int frames = std::max(1, static_cast<int>(std::ceil(seconds / Clock::kTargetFrameTime - 1e-4)));
-    for (int i = 0; i < frames; ++i) Tick();
+    for (int i = FramesIn(seconds); i > 0; --i) Tick();
 }
 
 void World::SetApplicationPaused(bool paused) {
@@ -272,7 +280,7 @@ void World::FlushDestroyed() {
             Disable(*c);
             if (c->created_ && !c->destroyedCalled_) {
                 c->destroyedCalled_ = true;
-                detail::Guarded("OnDestroyed", [&] { c->OnDestroyed(); });
+                detail::Guarded("OnDestroyed", [component = c] { component->OnDestroyed(); });
             }
             std::erase_if(owner->components_, [&](const auto& p) { return p.get() == c; });
             StructureChanged();
@@ -302,7 +310,7 @@ void World::DestroyNow(SceneObject& object) {
     for (auto& [c, token] : components)
         if (!token.expired() && c->created_ && !c->destroyedCalled_) {
             c->destroyedCalled_ = true;
-            detail::Guarded("OnDestroyed", [&] { c->OnDestroyed(); });
+            detail::Guarded("OnDestroyed", [component = c] { component->OnDestroyed(); });
         }
     std::unique_ptr<SceneObject> owned = object.parent_ ? object.parent_->Release(object) : TakeRoot(object);
     StructureChanged();

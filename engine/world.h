@@ -68,7 +68,11 @@ public:
     // One frame of dt seconds (the target frame time by default).
     void Tick(float dt = Clock::kTargetFrameTime);
     // Ticks frames of the target frame time until seconds have passed (at least one frame).
+    // Throws std::out_of_range for a time that is not a number or needs more frames than
+    // an int counts.
     void Run(float seconds);
+    // The frames Run(seconds) ticks;
+    static int FramesIn(float seconds);  // throws as Run does
     bool InFrame() const { return inFrame_; }
     // The application left the screen (true) or came back (false): every enabled component
     // hears OnApplicationPause, once per change.

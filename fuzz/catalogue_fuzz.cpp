@@ -14,6 +14,7 @@
 #include "catalogue/table_puzzle.h"
 #include "engine/folders.h"
 #include "engine/log.h"
+#include "fuzz/fuzz_check.h"
 
 namespace fs = std::filesystem;
 
@@ -22,10 +23,6 @@ namespace {
 fs::path& Root() {
     static fs::path root = fs::temp_directory_path() / ("makijam-catalogue-fuzz-" + std::to_string(getpid()));
     return root;
-}
-
-void Require(bool holds) {
-    if (!holds) __builtin_trap();
 }
 
 // Every lookup a loaded catalogue offers, at the edges of each level and day. A board
@@ -37,9 +34,9 @@ void Exercise(const TablePuzzle& table) {
             table.GetPuzzle(level, id);
             table.GetMinMove(level, id);
             table.GetRewardNum(level, id);
-            Require(table.GetStageNumber(level, id) >= 1);
+            FUZZ_REQUIRE(table.GetStageNumber(level, id) >= 1);
         }
-        Require(table.GetPuzzelCount(level) == static_cast<int>(list.size()));
+        FUZZ_REQUIRE(table.GetPuzzelCount(level) == static_cast<int>(list.size()));
     }
     for (const int day : {1, 2, 11, 30, table.dailyMaxDay, table.dailyMaxDay + 1}) {
         try {
@@ -78,8 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (table.Init("puzzles.db", true, playDays)) {
         Exercise(table);
     } else {
-        Require(!table.Error().empty());
-        Require(!fs::exists(Root() / "data" / "puzzles.db"));
+        FUZZ_REQUIRE(!table.Error().empty());
+        FUZZ_REQUIRE(!fs::exists(Root() / "data" / "puzzles.db"));
     }
     return 0;
 }

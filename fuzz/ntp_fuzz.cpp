@@ -2,9 +2,9 @@
 // an answer that echoes our request, from a synchronised server, is accepted.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 
+#include "fuzz/fuzz_check.h"
 #include "time/ntp_packet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -16,9 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ntp::Check check = ntp::CheckAnswer(answer, nonce, 2026);
     if (check.verdict == ntp::Verdict::Accepted) {
         // Accepted means: a whole packet, our nonce echoed as its origin, server mode.
-        if (answer.size() < ntp::kPacketSize) std::abort();
+        FUZZ_REQUIRE(answer.size() >= ntp::kPacketSize);
         const std::span<const std::uint8_t, ntp::kPacketSize> packet(answer.data(), ntp::kPacketSize);
-        if (ntp::ReadTimestamp(packet, 24) != nonce || (packet[0] & 7) != 4) std::abort();
+        FUZZ_REQUIRE(ntp::ReadTimestamp(packet, 24) == nonce && (packet[0] & 7) == 4);
         (void)ntp::DecodeTransmitTime(packet);
     }
     return 0;

@@ -2,7 +2,6 @@
 // crash, and the store must then take writes and read them back.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "engine/key_value_store.h"
 #include "engine/log.h"
+#include "fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("prefs-fuzz-" + std::to_string(getpid()));
@@ -25,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     const std::unique_ptr<engine::KeyValueStore> store = engine::OpenKeyValueStore(file);
-    if (!store) std::abort();  // a damaged file is moved aside, never refused
+    FUZZ_REQUIRE(store);  // a damaged file is moved aside, never refused
     (void)store->GetInt("Coin");
     (void)store->GetString("0_1");
-    if (!store->SetInt("Coin", 42) || store->GetInt("Coin") != 42) std::abort();
+    FUZZ_REQUIRE(store->SetInt("Coin", 42) && store->GetInt("Coin") == 42);
     return 0;
 }

@@ -1,42 +1,44 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang's libFuzzer and runs each for a while (FUZZ_SECONDS).
+# Builds every fuzz target with clang's libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer
+# through CMake (build-fuzz/), then runs them all at once for FUZZ_SECONDS each (default 60),
+# FUZZ_WORKERS processes per target (default: the cores shared out). Each grows its corpus
+# in build-fuzz/corpus/NAME from the committed seeds in fuzz/corpus/NAME; a finding lands in
+# build-fuzz/findings/NAME/ and belongs in fuzz/corpus/NAME/ once mended.
+# FUZZ_TARGETS narrows the run to some targets, e.g. FUZZ_TARGETS="script_fuzz date_fuzz".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 out=build-fuzz
-mkdir -p "$out/corpus-map"
-clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I. fuzz/map_fuzz.cpp core/*.cpp -o "$out/map_fuzz"
-printf '1,2,1,1,2 4,0,0,0,3' > "$out/corpus-map/seed-map"
-printf 'BCDDE.BCF.EGB.FAAGHHHI.G..JIKKLLJMM.' > "$out/corpus-map/seed-grid"
-printf 'B2.#.....B2.BX......B2.C2.....2.3...' > "$out/corpus-map/seed-hard"
-"$out/map_fuzz" -max_total_time="$seconds" -max_len=256 "$out/corpus-map"
+# Clang 14 cannot emit coverage together with the check of indirect calls' function types
+# in coroutines ("Cannot represent a difference across sections"); make sanitize keeps it.
+flags="-O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow"
+flags+=" -fno-sanitize=function -fno-sanitize-recover=all"
+cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DMAKIJAM_FUZZ=ON \
+  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+cmake --build "$out" --target fuzzers -j "$(nproc)"
 
-mkdir -p "$out/corpus-catalogue"
-clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I. fuzz/catalogue_fuzz.cpp catalogue/*.cpp \
-  engine/*.cpp core/*.cpp -lsqlite3 -o "$out/catalogue_fuzz"
-# A small but complete catalogue, in small pages, so that mutations reach every structure.
-rm -f "$out/corpus-catalogue/seed-catalogue"
-sqlite3 "$out/corpus-catalogue/seed-catalogue" <<'SQL'
-PRAGMA page_size=512;
-CREATE TABLE puzzles(uid INTEGER PRIMARY KEY, level INTEGER, moves INTEGER, map TEXT, stage INTEGER, reward INTEGER);
-CREATE TABLE puzzles_daily(uid INTEGER PRIMARY KEY, day INTEGER, moves INTEGER, map TEXT, note TEXT,
-                           reward_type TEXT, reward INTEGER);
-CREATE TABLE puzzles_hard(uid INTEGER PRIMARY KEY, level INTEGER, moves INTEGER, map TEXT, stage INTEGER,
-                          reward INTEGER);
-INSERT INTO puzzles VALUES(1, 0, 3, '1,2,1,1,2 4,0,0,0,3', 1, 0), (2, 0, 0, '1,2,1,1,2', 0, 0),
-                          (3, 0, 5, '0,2,1,1,2 3,1,0,0,2 4,4,1,0,2', 2, 10), (4, 101, 2, '4,0,0,0,3 1,2,1,1,2', 1, 0);
-INSERT INTO puzzles_daily VALUES(1, 1, 3, '1,2,1,1,2 4,0,0,0,3', '', 'h', 1), (2, 1, 4, '1,2,1,1,2', '', 'c', 5),
-                                (3, 12, 4, '1,2,1,1,2', '', 'x', 2);
-INSERT INTO puzzles_hard VALUES(1, 1001, 6, 'B2.#.....B2.BX......B2.C2.....2.3...', 0, 20),
-                               (2, 1001, 7, '............X.B..........B..........', 1, 0);
-SQL
-"$out/catalogue_fuzz" -max_total_time="$seconds" -max_len=16384 -artifact_prefix="$out/" "$out/corpus-catalogue"
+targets=${FUZZ_TARGETS:-$(sed -n 's/^makijam_fuzzer(\([a-z0-9_]*\) .*/\1/p' fuzz/CMakeLists.txt)}
+count=$(wc -w <<<"$targets")
+workers=${FUZZ_WORKERS:-$(( $(nproc) / count > 0 ? $(nproc) / count : 1 ))}
+declare -A maxLen=([catalogue_fuzz]=16384 [prefs_fuzz]=8192 [map_fuzz]=256 [ntp_fuzz]=128)
+pids=()
+for name in $targets; do
+  rm -rf "$out/logs/$name"
+  mkdir -p "$out/corpus/$name" "$out/findings/$name" "$out/logs/$name"
+  cp -n fuzz/corpus/"$name"/* "$out/corpus/$name/" 2>/dev/null || true
+  # Each worker writes fuzz-N.log in the target's log folder; they share the corpus folder.
+  ( cd "$out/logs/$name" && "../../fuzz/$name" -max_total_time="$seconds" -max_len="${maxLen[$name]:-4096}" \
+      -timeout=10 -rss_limit_mb=4096 -jobs="$workers" -workers="$workers" -print_final_stats=1 \
+      -artifact_prefix="../../findings/$name/" "../../corpus/$name" >run.log 2>&1 ) &
+  pids+=($!)
+done
+status=0
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 
-mkdir -p "$out/corpus-ntp"
-clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I. fuzz/ntp_fuzz.cpp time/ntp_packet.cpp -o "$out/ntp_fuzz"
-"$out/ntp_fuzz" -max_total_time="$seconds" -max_len=128 -artifact_prefix="$out/" "$out/corpus-ntp"
-
-mkdir -p "$out/corpus-prefs"
-clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I. fuzz/prefs_fuzz.cpp engine/key_value_store.cpp \
-  engine/folders.cpp engine/log.cpp -lsqlite3 -o "$out/prefs_fuzz"
-"$out/prefs_fuzz" -max_total_time="$seconds" -max_len=8192 -artifact_prefix="$out/" "$out/corpus-prefs"
+printf '%-20s %8s %14s %8s %9s\n' target workers executions corpus findings
+for name in $targets; do
+  execs=$(cat "$out/logs/$name"/*.log | awk '/stat::number_of_executed_units/ {s+=$2} END {print s+0}')
+  printf '%-20s %8s %14s %8s %9s\n' "$name" "$workers" "$execs" "$(ls "$out/corpus/$name" | wc -l)" \
+    "$(ls "$out/findings/$name" | wc -l)"
+done
+exit $status

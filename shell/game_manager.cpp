@@ -13,6 +13,7 @@
 #include "engine/localization.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "engine/widgets/widget.h"
 #include "game/game_block_pool.h"
 #include "game/game_controller.h"
 #include "game/scene_game.h"
@@ -100,6 +101,7 @@ void GameManager::Init() {
     InitBackButtonControl();
     CheckNewModes();
     InitBundleVersion();
+    PrefetchArt();
 }
 
 void GameManager::Start() {
@@ -194,6 +196,15 @@ void GameManager::CheckNewModes() {
     for (ModeType pack : {paris, seoul, newYork, beijing, munich, halloween, bangkok, christmas, rio}) seen.push_back(pack);
     for (int i = 0; i < 9; ++i) seen.push_back(static_cast<ModeType>(hard_001 + i));
     UserStorage::OldModes(EnumUtil::ConvertToNumberArray(seen));
+}
+
+// Every screen and popup is built hidden by now: their pictures, the board's and the player's
+// blink are made in the background while the first screen comes in, so that no screen's
+// first frame waits for its art.
+void GameManager::PrefetchArt() {
+    const BoardArt& board = blockThemeInfos.board;
+    engine::WidgetLayer::For(*GetWorld()).PrefetchPictures(
+        *GetWorld(), {board.tray, board.curtain, BlockThemeInfos::GetPlayerPrefab(UserStorage::CurPlayer()).closedEyes});
 }
 
 void GameManager::InitBundleVersion() { UserStorage::BundleVersion(bundleVersion); }

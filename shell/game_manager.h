@@ -229,6 +229,7 @@ private:
     // build that stored no list, the packs that build offered.
     void CheckNewModes();
     void InitBundleVersion();
+    void PrefetchArt();
     void OnGameEvent_NoParam(GameEventType e);
     void OnGameEvent(GameEventType e, const Marlo::EventBusSystem::EventParam& param);
     Services services_;

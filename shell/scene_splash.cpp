@@ -44,6 +44,8 @@ void SceneSplash::Begin() {
     PrepareRun(startNetworkClock);
     for (const auto& widget : {widMaskTtoB01, widMaskBtoT02, widMaskTtoB03, widLogo, widHealth})
         if (engine::SceneObject* o = widget.Get()) o->SetActive(false);
+    // The loading sign's picture is ready by the time it shows.
+    engine::WidgetLayer::For(*GetWorld()).PrefetchPictures(*GetWorld());
     GetWorld()->Steps().Start(LogoSequence(ShowsHealthNotice()), &Object());
 }
 

@@ -5,6 +5,7 @@
 #include <unicode/gregocal.h>
 #include <unicode/smpdtfmt.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace DateFormats {
@@ -14,7 +15,11 @@ UDate ToUDate(WallTime time) {
     return static_cast<UDate>(std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count());
 }
 
-WallTime FromUDate(UDate date) {
+// Nothing for a date the clock cannot hold (it counts nanoseconds: the years 1678 to 2261).
+std::optional<WallTime> FromUDate(UDate date) {
+    constexpr double kLimit = static_cast<double>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(WallTime::duration::max()).count());
+    if (!(date > -kLimit && date < kLimit)) return std::nullopt;
     return WallTime(std::chrono::duration_cast<WallTime::duration>(
         std::chrono::milliseconds(static_cast<std::int64_t>(date))));
 }

@@ -8,7 +8,8 @@
 
 #include <unicode/locid.h>
 
-// Dates are instants (system_clock) shown in the device's time zone (ICU's default zone).
+// Dates are instants (system_clock) shown in the device's time zone (ICU's default zone);
+// a text naming a date the clock cannot hold (before 1678 or after 2261) reads as nothing.
 // Patterns are written as the stored forms name them: MM month, dd day, yyyy year, hh
 // 12-hour and HH 24-hour hour, mm minutes, ss seconds, tt the "AM"/"PM" designator.
 namespace DateFormats {

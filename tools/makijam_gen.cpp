@@ -3,8 +3,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <optional>
 #include <cstring>
 #include <map>
 #include <string>
@@ -27,13 +32,16 @@ constexpr const char* kHelp = R"(usage: makijam-gen --seed N --out FILE [--jobs 
 
 Builds the whole puzzle catalogue: five levels of 200 stages, seventeen themed packs and
 eighteen hard packs of 60, and three daily puzzles for each of 366 days. Every puzzle is
-the farthest start of its cluster, has no idle obstacle, and no two share a cluster. The
-same seed gives the same catalogue whatever the number of jobs.
+the farthest start of its cluster in drags as the game counts them, has no idle obstacle,
+and no two share a cluster. The same seed gives the same catalogue whatever the number of jobs.
 
   --seed N   the seed of every random choice
   --out FILE the database to write (replaced only once the new one is complete)
-  --jobs K   worker threads (default: every core)
+  --jobs K   worker threads, 1 to 64 (default: every core, at most 64)
 )";
+
+// More threads than this only cost memory: the work is split into a few hundred jobs.
+constexpr int kMaxJobs = 64;
 
 // The first lesson: one move, the sushi slides straight out past a few blocks that show
 // what the board looks like. It cannot do without idle obstacles, so it is drawn by hand.
@@ -75,22 +83,44 @@ private:
     bool tty_;
 };
 
-// Runs fn(i) for i in [0, count) on `threads` workers, drawing the bar meanwhile.
+// Runs fn(i) for i in [0, count) on `threads` workers, drawing the bar meanwhile. The first
+// exception of a worker (out of memory above all) stops the others and is rethrown here.
 template <class Fn>
 void ParallelFor(std::size_t count, int threads, Progress& progress, Fn fn) {
     std::atomic<std::size_t> next{0};
     std::atomic<int> running{threads};
-    std::vector<std::jthread> workers;
-    for (int t = 0; t < threads; ++t)
-        workers.emplace_back([&] {
-            for (std::size_t i; (i = next++) < count;) fn(i);
-            --running;
-        });
-    while (running > 0) {
-        progress.Draw();
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::mutex failed;
+    std::exception_ptr failure;
+    {
+        std::vector<std::jthread> workers;
+        for (int t = 0; t < threads; ++t)
+            workers.emplace_back([&] {
+                try {
+                    for (std::size_t i; (i = next++) < count;) fn(i);
+                } catch (...) {
+                    const std::lock_guard lock(failed);
+                    if (!failure) failure = std::current_exception();
+                    next = count;
+                }
+                --running;
+            });
+        while (running > 0) {
+            progress.Draw();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
     }
     progress.Draw(true);
+    if (failure) std::rethrow_exception(failure);
+}
+
+// A whole decimal number from least to most, or nothing.
+template <class Number>
+std::optional<Number> WholeNumber(const std::string& text, Number least, Number most) {
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || text[0] == '-' || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    if (value < least || value > most) return std::nullopt;
+    return value;
 }
 
 struct Pools {
@@ -124,13 +154,14 @@ private:
 
 // First phase: easy boards at random (sparse ones for the first stages), plain climbs from
 // random boards and the plain records, and random boards with walls for the easier hard
-// stages.
+// stages. One-move clusters are not kept: the one-move lesson is drawn by hand, and in such
+// a cluster every position is a farthest start, the player at the edge among them.
 std::vector<HarvestJob> FirstJobs(JobList& list) {
     for (int i = 0; i < 8; ++i) {
-        HarvestJob& job = list.Add(HarvestJob::Kind::Random, false, 1500, 1);
+        HarvestJob& job = list.Add(HarvestJob::Kind::Random, false, 1500, 2);
         job.fewestBlocks = 1, job.mostBlocks = 6, job.maxPerDepth = 150;
     }
-    for (int i = 0; i < 12; ++i) list.Add(HarvestJob::Kind::Random, false, 2500, 1).maxPerDepth = 200;
+    for (int i = 0; i < 12; ++i) list.Add(HarvestJob::Kind::Random, false, 2500, 2).maxPerDepth = 200;
     for (int i = 0; i < 32; ++i) list.Add(HarvestJob::Kind::Random, true, 2000, 12).maxPerDepth = 200;
     for (int i = 0; i < 24; ++i) {
         HarvestJob& job = list.Add(HarvestJob::Kind::Random, true, 2000, 12);
@@ -201,23 +232,38 @@ void PrintSummary(const std::vector<PuzzleRow>& puzzles, const std::vector<Puzzl
 int main(int argc, char** argv) {
     std::uint64_t seed = 0;
     std::string out;
-    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxJobs);
     bool haveSeed = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") return std::fputs(kHelp, stdout), 0;
         if (i + 1 >= argc) return std::fprintf(stderr, "makijam-gen: %s needs a value\n%s", a.c_str(), kHelp), 2;
         const std::string v = argv[++i];
-        try {
-            if (a == "--seed") seed = std::stoull(v), haveSeed = true;
-            else if (a == "--out") out = v;
-            else if (a == "--jobs") threads = std::max(1, std::stoi(v));
-            else return std::fprintf(stderr, "makijam-gen: unknown option %s\n%s", a.c_str(), kHelp), 2;
-        } catch (const std::exception&) {
-            return std::fprintf(stderr, "makijam-gen: %s wants a number, not \"%s\"\n", a.c_str(), v.c_str()), 2;
+        if (a == "--seed") {
+            const auto number = WholeNumber<std::uint64_t>(v, 0, std::numeric_limits<std::uint64_t>::max());
+            if (!number) return std::fprintf(stderr, "makijam-gen: --seed wants a number, not \"%s\"\n", v.c_str()), 2;
+            seed = *number, haveSeed = true;
+        } else if (a == "--out") {
+            out = v;
+        } else if (a == "--jobs") {
+            const auto number = WholeNumber(v, 1, kMaxJobs);
+            if (!number)
+                return std::fprintf(stderr, "makijam-gen: --jobs wants a whole number from 1 to %d, not \"%s\"\n", kMaxJobs,
+                                    v.c_str()),
+                       2;
+            threads = *number;
+        } else {
+            return std::fprintf(stderr, "makijam-gen: unknown option %s\n%s", a.c_str(), kHelp), 2;
         }
     }
     if (!haveSeed || out.empty()) return std::fprintf(stderr, "makijam-gen: --seed and --out are required\n%s", kHelp), 2;
+    // The destination is tried before the work: an unwritable one fails now, not after it.
+    std::optional<CatalogueFile> file;
+    try {
+        file.emplace(out);
+    } catch (const std::exception& e) {
+        return std::fprintf(stderr, "makijam-gen: cannot write %s: %s\n", out.c_str(), e.what()), 1;
+    }
 
     const auto began = std::chrono::steady_clock::now();
     try {
@@ -318,6 +364,13 @@ int main(int argc, char** argv) {
             byStage[i] = Take(s.walls ? pools.walls : pools.plain, s.target,
                               "pack " + std::to_string(s.level) + " stage " + std::to_string(s.stage));
         }
+        {
+            std::vector<int> moves;
+            for (const std::optional<Found>& f : byStage) moves.push_back(f->moves);
+            std::vector<std::optional<Found>> taken = std::move(byStage);
+            byStage.clear();
+            for (std::size_t from : RisingOrder(stages, moves)) byStage.push_back(std::move(taken[from]));
+        }
         std::vector<std::optional<Found>> byDay(days.size());
         std::vector<std::size_t> dayOrder(days.size());
         for (std::size_t i = 0; i < dayOrder.size(); ++i) dayOrder[i] = i;
@@ -335,7 +388,7 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < days.size(); ++i)
             daily.push_back(DailyRow{days[i].day, byDay[i]->moves, ToMapString(byDay[i]->board), days[i].index,
                                      days[i].rewardCode, days[i].reward});
-        WriteCatalogue(out, puzzles, hard, daily);
+        file->Write(puzzles, hard, daily);
         PrintSummary(puzzles, hard, daily);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "\nmakijam-gen: %s\n", e.what());

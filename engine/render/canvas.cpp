@@ -3,8 +3,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "engine/log.h"
 
@@ -24,6 +30,83 @@ void AppendKey(std::string& key, float value) {
 }
 
 }  // namespace
+
+// The worker behind Prefetch. It only rasterises into memory (librsvg and cairo on images of
+// its own); textures are made on the drawing thread when a picture is first asked for.
+class Canvas::Prefetcher {
+public:
+    struct Made {
+        std::optional<Image> image;
+        std::string error;
+    };
+
+    Prefetcher() : worker_([this] { Work(); }) {}
+    ~Prefetcher() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        worker_.join();
+    }
+
+    bool Knows(const std::string& key) {
+        std::lock_guard lock(mutex_);
+        return making_ == key || made_.contains(key) ||
+               std::any_of(waiting_.begin(), waiting_.end(), [&](const Job& job) { return job.key == key; });
+    }
+    void Add(std::string key, std::string path, float scale) {
+        {
+            std::lock_guard lock(mutex_);
+            waiting_.push_back({std::move(key), std::move(path), scale});
+        }
+        wake_.notify_one();
+    }
+    // The picture of key when the worker has it or is making it (waiting for it then); none
+    // when it is unknown or still waiting, which takes it off the list for the caller to make.
+    std::optional<Made> Take(const std::string& key) {
+        std::unique_lock lock(mutex_);
+        std::erase_if(waiting_, [&](const Job& job) { return job.key == key; });
+        done_.wait(lock, [&] { return making_ != key; });
+        auto it = made_.find(key);
+        if (it == made_.end()) return std::nullopt;
+        Made made = std::move(it->second);
+        made_.erase(it);
+        return made;
+    }
+
+private:
+    struct Job {
+        std::string key, path;
+        float scale;
+    };
+
+    void Work() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stop_ || !waiting_.empty(); });
+            if (stop_) return;
+            Job job = std::move(waiting_.front());
+            waiting_.pop_front();
+            making_ = job.key;
+            lock.unlock();
+            Made made;
+            made.image = LoadImageFile(job.path, job.scale, &made.error);
+            lock.lock();
+            made_.emplace(std::move(making_), std::move(made));
+            making_.clear();
+            done_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::deque<Job> waiting_;
+    std::string making_;  // the key being made, empty when none
+    std::unordered_map<std::string, Made> made_;
+    bool stop_ = false;
+    std::thread worker_;  // last: it starts once everything above is ready
+};
 
 CanvasTexture::CanvasTexture(SDL_Texture* texture, int width, int height, float logicalWidth, float logicalHeight)
     : texture_(texture), width_(width), height_(height), logicalWidth_(logicalWidth), logicalHeight_(logicalHeight) {}
@@ -85,6 +168,7 @@ bool Canvas::Setup(std::string* error) {
 }
 
 Canvas::~Canvas() {
+    prefetcher_.reset();
     images_.clear();
     texts_.clear();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -298,13 +382,34 @@ std::unique_ptr<CanvasTexture> Canvas::MakeTexture(const Image& image) {
     return std::make_unique<CanvasTexture>(t, image.width, image.height, image.logicalWidth, image.logicalHeight);
 }
 
+std::string Canvas::PictureKey(const std::string& path, float scale) {
+    return path + '|' + std::to_string(std::lround(scale * 1000));
+}
+
+void Canvas::Prefetch(const std::vector<std::string>& paths) {
+    const float scale = PixelScale();
+    if (!prefetcher_) prefetcher_ = std::make_unique<Prefetcher>();
+    for (const std::string& path : paths) {
+        std::string key = PictureKey(path, scale);
+        if (path.empty() || images_.contains(key) || prefetcher_->Knows(key)) continue;
+        prefetcher_->Add(std::move(key), path, scale);
+    }
+}
+
 const CanvasTexture* Canvas::LoadTexture(const std::string& path, std::string* error) {
     float scale = PixelScale();
-    std::string key = path + '|' + std::to_string(std::lround(scale * 1000));
+    std::string key = PictureKey(path, scale);
     auto it = images_.find(key);
     if (it == images_.end()) {
         ImageEntry entry;
-        if (std::optional<Image> image = LoadImageFile(path, scale, &entry.error)) entry.texture = MakeTexture(*image);
+        std::optional<Prefetcher::Made> made;
+        if (prefetcher_) made = prefetcher_->Take(key);
+        if (!made) {
+            made.emplace();
+            made->image = LoadImageFile(path, scale, &made->error);
+        }
+        entry.error = std::move(made->error);
+        if (made->image) entry.texture = MakeTexture(*made->image);
         else LogError(entry.error);
         it = images_.emplace(key, std::move(entry)).first;
     }

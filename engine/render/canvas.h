@@ -97,6 +97,11 @@ public:
     // output and kept. Null when the file cannot be read: the reason is logged once and
     // given in *error on every call.
     const CanvasTexture* LoadTexture(const std::string& path, std::string* error = nullptr);
+    // Starts rasterising pictures for this output on a worker thread, one after the other in
+    // the order given, so that a screen shown later draws its first frame without making
+    // them. LoadTexture of a picture still waiting makes it there and then, of the one being
+    // made waits for it. Pictures already kept or listed are skipped.
+    void Prefetch(const std::vector<std::string>& paths);
     // A texture for text, made on first use and kept while it is drawn.
     const CanvasTexture* TextTexture(std::string_view text, const TextStyle& style);
 
@@ -117,6 +122,7 @@ private:
     Canvas() = default;
     bool Setup(std::string* error);
     std::unique_ptr<CanvasTexture> MakeTexture(const Image& image);
+    static std::string PictureKey(const std::string& path, float scale);
     void ApplyClip();
     bool Culled(const ScreenRect& rect) const;
 
@@ -134,6 +140,8 @@ private:
         std::string error;
     };
     std::unordered_map<std::string, ImageEntry> images_;
+    class Prefetcher;
+    std::unique_ptr<Prefetcher> prefetcher_;  // made by the first Prefetch
     struct TextEntry {
         std::unique_ptr<CanvasTexture> texture;
         unsigned long lastFrame = 0;

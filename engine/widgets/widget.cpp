@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/collider.h"
+#include "engine/widgets/sprite.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -160,6 +161,17 @@ WidgetLayer& WidgetLayer::For(World& world) { return world.Slot<WidgetLayer>(); 
 void WidgetLayer::Attach(World& world, Canvas* canvas) {
     canvas_ = canvas;
     world.SetRenderHook([this](World& w) { Frame(w); });
+}
+
+void WidgetLayer::PrefetchPictures(World& world, const std::vector<std::string>& more) {
+    if (!canvas_) return;
+    // What shows now goes first, then what is hidden.
+    std::vector<Sprite*> sprites = world.FindComponents<Sprite>(true);
+    std::stable_partition(sprites.begin(), sprites.end(), [](const Sprite* s) { return s->Object().ActiveInHierarchy(); });
+    std::vector<std::string> pictures;
+    for (const Sprite* sprite : sprites) pictures.push_back(sprite->picture);
+    pictures.insert(pictures.end(), more.begin(), more.end());
+    canvas_->Prefetch(pictures);
 }
 
 void WidgetLayer::Collect(World& world) {

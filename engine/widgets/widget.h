@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/camera.h"
@@ -100,6 +101,12 @@ public:
     void SetCanvas(Canvas* canvas) { canvas_ = canvas; }
     Canvas* GetCanvas() const { return canvas_; }
     Color background{0xFF, 0xF6, 0xE8, 255};
+
+    // With a canvas, starts making every picture the world's sprites name (those shown now
+    // first, then the hidden ones) and the more given, in the background: screens and popups
+    // built hidden at start-up then draw their first frame without rasterising art. Without
+    // a canvas, nothing.
+    void PrefetchPictures(World& world, const std::vector<std::string>& more = {});
 
     // One frame: order, set collider depths and, with a canvas, draw a whole frame.
     void Frame(World& world);

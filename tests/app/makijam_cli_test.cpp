@@ -87,12 +87,37 @@ TEST_F(MakijamCli, RefusesBadScriptsAndOptionsWithStatusTwo) {
         {{"wait 1\n", "--lang xx"}, "--lang xx is not a language of the game"},
         {{"wait 1\n", "--date yesterday"}, "--date wants an ISO-8601 date"},
         {{"wait 1\n", "--ntp localhost:0"}, "--ntp wants HOST or HOST:PORT with a port from 1 to 65535"},
+        // Numbers no frame count or coordinate can hold stop the run before its first frame.
+        {{"wait 1e308\n", ""}, "line 1: a wait is at most 86400 seconds"},
+        {{"wait 1\nwait 40000000\n", ""}, "line 2: a wait is at most 86400 seconds"},
+        {{"frames 1e15\n", ""}, "line 1: frames are at most 5184000"},
+        {{"frames 3000000000\n", ""}, "line 1: frames are at most 5184000"},
+        {{"tap 1e308 5\n", ""}, "line 1: point (1e308, 5) lies outside the 1080 x 1920 screen"},
     };
     for (const auto& [input, message] : cases) {
         const HeadlessOutcome run = Run(input.first, input.second);
         EXPECT_EQ(run.status, 2) << input.first << input.second;
         EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
     }
+}
+
+// The script must be a file that reads whole: a folder, a missing file or a line of megabytes
+// is refused with status 2 and a message of one short line.
+TEST_F(MakijamCli, RefusesAScriptThatIsNoReadableFileOrALineTooLong) {
+    fs::create_directories(dir_ / "folder");
+    const std::pair<fs::path, const char*> files[] = {
+        {dir_ / "folder", "cannot read the script: it is a folder, not a file"},
+        {dir_ / "missing.txt", "cannot read the script: there is no such file"},
+    };
+    for (const auto& [file, message] : files) {
+        const HeadlessOutcome run = RunHeadlessFile(MAKIJAM, dir_, file);
+        EXPECT_EQ(run.status, 2) << file;
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    }
+    const HeadlessOutcome run = Run("wait 1\ntap-object " + std::string(100 << 20, 'x') + "\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("line 2: the line is longer than 4096 characters"), std::string::npos) << run.err.substr(0, 300);
+    EXPECT_LT(run.err.size(), 400u);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST(Script, ReadsEveryCommandSkippingCommentsAndBlankLines) {
 }
 
 TEST(Script, NamesTheLineAndTheFault) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<std::string, const char*> cases[] = {
         {"jump 3", "line 1: unknown command \"jump\""},
         {"wait", "line 1: too few numbers; write wait SECONDS"},
         {"wait soon", "line 1: \"soon\" is not a number; write wait SECONDS"},
@@ -53,6 +53,15 @@ TEST(Script, NamesTheLineAndTheFault) {
         {"tap-object", "line 1: it needs a text; write tap-object NAME"},
         {"expect-pref Coin", "line 1: it needs a key and a value"},
         {"wait 1\n\n# fine so far\nwait nan", "line 4: \"nan\" is not a number"},
+        // Every number has a range that the frames, the finger and the board can hold.
+        {"wait 86400.01", "line 1: a wait is at most 86400 seconds (a day)"},
+        {"frames 5184001", "line 1: frames are at most 5184000 (a day)"},
+        {"tap 1e308 5", "line 1: point (1e308, 5) lies outside the 1080 x 1920 screen"},
+        {"hold 0 0 5000 0 1", "line 1: point (5000, 0) lies outside the 1080 x 1920 screen"},
+        {"hold 0 0 10 10 0", "line 1: the movement needs a duration above 0 seconds"},
+        {"fling 0 0 10 10 1e9", "line 1: a movement lasts at most 60 seconds"},
+        {"move-block 1e300 0 0", "line 1: a board has blocks 0 to 35 at most"},
+        {"tap " + std::string(300, '9') + " 5", "line 1: point (999999999999999999999999, 5) lies outside"},
     };
     for (const auto& [script, message] : cases) {
         try {
@@ -62,6 +71,34 @@ TEST(Script, NamesTheLineAndTheFault) {
             EXPECT_EQ(std::string(e.what()).rfind(message, 0), 0u) << e.what();
         }
     }
+}
+
+TEST(Script, TheLongestAcceptedAskIsADayAndAMinute) {
+    const auto commands = ParseScript("wait 86400\nframes 5184000\ndrag 0 0 1080 1920 60\nmove-block 35 5 5\n");
+    ASSERT_EQ(commands.size(), 4u);
+    EXPECT_EQ(commands[1].numbers[0], kMaxFrames);
+}
+
+// A message quotes only the start of what was written, however long the line.
+TEST(Script, MessagesQuoteAShortPrefixOfALongLine) {
+    const std::string cases[] = {
+        std::string(4000, 'j') + " 3",
+        "wait " + std::string(4000, '7') + "x",
+        "release " + std::string(4000, 'r'),
+        "tap-object " + std::string(5 << 20, 'o'),
+        "wait 1 " + std::string(50, '\xe3'),
+    };
+    for (const std::string& script : cases) {
+        try {
+            ParseScript(script);
+            ADD_FAILURE() << script.substr(0, 40) << " was accepted";
+        } catch (const ScriptError& e) {
+            EXPECT_LT(std::string(e.what()).size(), 140u) << e.what();
+        }
+    }
+    EXPECT_EQ(QuoteForMessage("short"), "\"short\"");
+    // The cut never splits a character: "\xc3\xa9" is one.
+    EXPECT_EQ(QuoteForMessage(std::string(39, 'a') + "\xc3\xa9" + "tail"), "\"" + std::string(39, 'a') + "...\"");
 }
 
 }  // namespace

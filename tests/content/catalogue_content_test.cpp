@@ -1,4 +1,4 @@
-// The shipped catalogue: every pack complete, every puzzle exact, hard to the end and unique.
+// The shipped catalogue: every pack complete, every puzzle exact in drags as played, hard to the end and unique.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -15,6 +15,7 @@
 #include "core/puzzle.h"
 #include "engine/folders.h"
 #include "kit/mode_type.h"
+#include "support/drags.h"
 
 namespace {
 
@@ -132,6 +133,7 @@ TEST(ShippedCatalogue, DifficultyRisesThroughEveryPack) {
     const auto packs = ByPack();
     EXPECT_EQ(packs.at(beginner)[0]->moves, 1);
     EXPECT_EQ(packs.at(beginner)[1]->moves, 2);
+    EXPECT_EQ(packs.at(beginner)[2]->moves, 2);
     EXPECT_EQ(packs.at(ultimate).back()->moves, 51);
     for (std::size_t k = 195; k < 200; ++k) EXPECT_GE(packs.at(ultimate)[k]->moves, 45) << "ultimate stage " << k + 1;
     EXPECT_GE(packs.at(hard_018)[58]->moves, 55);
@@ -180,6 +182,14 @@ Verdict Check(const Row& r) {
     if (!solution) return v.problem = "has no solution", v;
     if (solution->MoveCount != r.moves)
         return v.problem = "needs " + std::to_string(solution->MoveCount) + " moves, not " + std::to_string(r.moves), v;
+    // The rating counts drags: the stored minimum must be what play needs, not only what the
+    // search lists.
+    if (r.moves != 1 && LeavesInOneDrag(start))
+        return v.problem = "is cleared in one drag but rated " + std::to_string(r.moves), v;
+    const std::optional<int> drags = FewestDrags(start);
+    if (drags != r.moves)
+        return v.problem = "is cleared in " + (drags ? std::to_string(*drags) : "no") + " drags, not " +
+                           std::to_string(r.moves), v;
     if (r.FirstLesson()) return v;  // a one-move lesson cannot do without idle blocks
     const ClusterInfo cluster = ExploreCluster(start);
     v.signature = cluster.signature;
@@ -192,8 +202,9 @@ Verdict Check(const Row& r) {
     return v;
 }
 
-// Every puzzle: well formed, solvable in exactly its stored moves, the farthest start of its
-// cluster, no obstacle idle, no cluster shared. The checks run on every core.
+// Every puzzle of every table: well formed, solvable in exactly its stored moves by the
+// search and by drags as played, the farthest start of its cluster, no obstacle idle, no
+// cluster shared. The checks run on every core.
 TEST(ShippedCatalogue, EveryPuzzleIsExactDeepestAndUnique) {
     const std::vector<Row>& rows = Rows();
     std::vector<Verdict> verdicts(rows.size());

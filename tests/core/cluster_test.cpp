@@ -1,4 +1,4 @@
-// Cluster exploration against the solver: sizes, every position's minimum, the farthest set, identity.
+// Cluster exploration against drags counted as in play: sizes, every position's minimum, the farthest set, identity.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,17 +8,21 @@
 
 #include "core/cluster.h"
 #include "core/puzzle.h"
+#include "support/drags.h"
 #include "support/positions.h"
 
 namespace {
 
 // The cluster the plain way: GetLegalMoves from the start, leaving out positions where the
-// player has gone; each position's minimum from the shortest-solution search.
+// player has gone; each position's minimum from a search of its own over drags as play
+// counts them.
 struct Brute {
     std::size_t size = 0;
     int startMoves = -1, depth = -1;
     std::size_t solvable = 0;
     std::set<std::string> farthest;
+    std::vector<Board> all;
+    std::vector<int> moves;  // of each of all, -1 when the player can never leave
 };
 
 Brute BruteForce(const Board& start) {
@@ -36,10 +40,12 @@ Brute BruteForce(const Board& start) {
     brute.size = all.size();
     std::vector<int> moves;
     for (const Board& board : all) {
-        const auto solution = Puzzle::FindSolutionBFS(board);
-        moves.push_back(solution ? solution->MoveCount : -1);
-        if (solution) ++brute.solvable;
+        const std::optional<int> drags = FewestDrags(board);
+        moves.push_back(drags.value_or(-1));
+        if (drags) ++brute.solvable;
     }
+    brute.all = all;
+    brute.moves = moves;
     brute.startMoves = moves[0];
     brute.depth = *std::max_element(moves.begin(), moves.end());
     for (std::size_t i = 0; i < all.size(); ++i)
@@ -53,9 +59,12 @@ std::set<std::string> Ids(const std::vector<Board>& boards) {
     return ids;
 }
 
-TEST(Cluster, MatchesTheSolverOnEveryPositionOfSmallClusters) {
+// The search's minimum is also compared with every position's drags: they agree everywhere
+// but at the right edge, where one drag takes the player out and the search first backs it
+// off (a player brought to the edge could have gone straight out instead).
+TEST(Cluster, MatchesTheDragsOfPlayOnEveryPositionOfSmallClusters) {
     std::mt19937 rng(11);
-    int compared = 0, unsolvable = 0;
+    int compared = 0, unsolvable = 0, atEdge = 0;
     for (int i = 0; i < 3000 && compared < 120; ++i) {
         const Board board = RandomBoard(rng, 6 + i % 8);
         const ClusterInfo info = ExploreCluster(board);
@@ -69,9 +78,23 @@ TEST(Cluster, MatchesTheSolverOnEveryPositionOfSmallClusters) {
         EXPECT_EQ(info.solvable, brute.solvable) << board.ID;
         EXPECT_EQ(Ids(info.farthest), brute.farthest) << board.ID;
         unsolvable += info.depth < 0;
+        for (std::size_t k = 0; k < brute.all.size(); ++k) {
+            const Board& at = brute.all[k];
+            const auto solution = Puzzle::FindSolutionBFS(at);
+            if (at.Blocks()[0].Column() != Board::Width - 2) {
+                EXPECT_EQ(brute.moves[k], solution ? solution->MoveCount : -1) << at.ID;
+                continue;
+            }
+            ++atEdge;
+            EXPECT_EQ(brute.moves[k], 1) << at.ID;
+            if (solution) {
+                EXPECT_GE(solution->MoveCount, 2) << at.ID;
+            }
+        }
     }
     EXPECT_EQ(compared, 120);
     EXPECT_GT(unsolvable, 0);
+    EXPECT_GT(atEdge, 100);
 }
 
 TEST(Cluster, RecordPositionIsTheFarthestOfItsCluster) {

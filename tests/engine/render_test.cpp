@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/render/canvas.h"
@@ -293,6 +294,37 @@ TEST_F(CanvasTest, PicturesLoadFromSvgAndDrawWithTintAndAlpha) {
     EXPECT_EQ(PixelAt(frame, 180, 900), (Color{0, 0, 0, 255}));
     EXPECT_NEAR(PixelAt(frame, 700, 150).r, 0xFF, 4);  // the stretched middle
     EXPECT_EQ(PixelAt(frame, 402, 2), kPaper);         // the corner stays round
+}
+
+// Pictures made ahead on the worker are the very pictures made on demand, and a file that
+// cannot be read fails the same way either way.
+TEST(Pictures, PrefetchedPicturesDrawTheSameAsPicturesMadeOnDemand) {
+    const std::vector<std::string> paths = {kArtDir + "logo.svg", kArtDir + "button.svg", kArtDir + "no_such_picture.svg",
+                                            kArtDir + "panel.svg"};
+    auto draw = [&](bool prefetch, std::vector<std::string>* errors) {
+        std::string error;
+        auto canvas = Canvas::CreateOffscreen(540, 960, &error);
+        EXPECT_TRUE(canvas) << error;
+        if (prefetch) canvas->Prefetch(paths);
+        canvas->BeginFrame({0xFF, 0xF6, 0xE8, 255});
+        float y = 0;
+        for (const std::string& path : paths) {
+            error.clear();
+            if (const CanvasTexture* picture = canvas->LoadTexture(path, &error)) {
+                canvas->DrawTexture(*picture, {0, y, picture->LogicalWidth(), picture->LogicalHeight()});
+                y += picture->LogicalHeight();
+            }
+            errors->push_back(error);
+        }
+        Image frame = canvas->ReadPixels();
+        canvas->EndFrame();
+        return frame.pixels;
+    };
+    std::vector<std::string> onDemandErrors, prefetchedErrors;
+    const std::vector<std::uint32_t> onDemand = draw(false, &onDemandErrors);
+    EXPECT_EQ(draw(true, &prefetchedErrors), onDemand);
+    EXPECT_EQ(prefetchedErrors, onDemandErrors);
+    EXPECT_NE(onDemandErrors[2].find("no_such_picture.svg"), std::string::npos);
 }
 
 TEST(Pictures, TheInterfaceArtLoads) {

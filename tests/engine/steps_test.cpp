@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
+#include <stdexcept>
 #include <thread>
 
 #include "world_test_support.h"
@@ -44,6 +46,20 @@ TEST_F(StepsTest, ALongJumpEndsAWaitInOneFrame) {
     steps().Start(Seconds(journal, 60.0f));
     world.Tick(61.0f);
     EXPECT_EQ(journal.back(), "after");
+}
+
+// A run is whole frames of the target time; one that an int cannot count is refused before
+// any frame, not cut to some other length.
+TEST_F(StepsTest, RunTicksWholeFramesAndRefusesARunTooLongToCount) {
+    const std::int64_t start = world.GetClock().FrameCount();
+    world.Run(0.5f);
+    EXPECT_EQ(world.GetClock().FrameCount() - start, 30);
+    world.Run(0.0f);
+    world.Run(-3.0f);
+    EXPECT_EQ(world.GetClock().FrameCount() - start, 32);
+    for (const float seconds : {4e7f, 1e30f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
+        EXPECT_THROW(world.Run(seconds), std::out_of_range) << seconds;
+    EXPECT_EQ(world.GetClock().FrameCount() - start, 32);
 }
 
 TEST_F(StepsTest, FramesCountTimedStepPhases) {

@@ -76,6 +76,18 @@ TEST(DateFormatsTest, TextsThatDoNotHoldThePatternAreNothing) {
     }
 }
 
+// A year the clock cannot count in nanoseconds is no date, not an instant that wrapped round.
+TEST(DateFormatsTest, AYearTheClockCannotHoldIsNothing) {
+    InZone utc("UTC");
+    for (const char* far : {"11/23/6", "01/01/1677", "12/31/2262", "01/01/99999"}) {
+        SCOPED_TRACE(far);
+        EXPECT_FALSE(DateFormats::ParseDate(far, icu::Locale("en_US")));
+        EXPECT_FALSE(DateFormats::ParseInvariant(far, "M/d/yyyy"));
+    }
+    EXPECT_EQ(DateFormats::ParseInvariant("1/1/1700", "M/d/yyyy"), Utc(1700, 1, 1));
+    EXPECT_EQ(DateFormats::ParseInvariant("12/31/2261", "M/d/yyyy"), Utc(2261, 12, 31));
+}
+
 TEST(DateFormatsTest, ShortDatesFollowTheLocaleWithTheFullYear) {
     InZone utc("UTC");
     const WallTime time = Utc(2025, 1, 5, 18, 30);

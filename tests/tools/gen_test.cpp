@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 
@@ -16,6 +17,7 @@
 #include "engine/folders.h"
 #include "kit/mode_type.h"
 #include "support/blocks.h"
+#include "support/drags.h"
 #include "support/positions.h"
 #include "tools/gen/catalogue_db.h"
 #include "tools/gen/harvest.h"
@@ -83,6 +85,28 @@ TEST(Harvest, TheSameJobFindsTheSameClustersAndAnotherSeedOthers) {
     }
 }
 
+// Sparse boards make many clusters in which the player can stand at the right edge; none of
+// those is kept as a start, and every start needs in drags what it is rated.
+TEST(Harvest, KeepsNoStartThatPlayClearsSooner) {
+    HarvestJob job;
+    job.seed = 5;
+    job.explorations = 400;
+    job.keepFrom = 2;
+    job.fewestBlocks = 1, job.mostBlocks = 6;
+    const std::vector<Found> found = Harvest(job);
+    ASSERT_GT(found.size(), 50u);
+    std::map<int, int> byMoves;
+    for (const Found& f : found) {
+        ++byMoves[f.moves];
+        EXPECT_NE(f.board.Blocks()[0].Column(), Board::Width - 2) << f.board.ID;
+        EXPECT_EQ(FewestDrags(f.board), f.moves) << f.board.ID;
+        const std::optional<Found> curated = Curate(f.board);
+        ASSERT_TRUE(curated);
+        EXPECT_EQ(FewestDrags(curated->board), curated->moves) << curated->board.ID;
+    }
+    EXPECT_GT(byMoves[2], 0);
+}
+
 TEST(Curate, PrunesIdleBlocksAndLandsOnTheFarthestStart) {
     // The vertical pair in column 3 is all that stands in the way; the block on row 5 and
     // the fixed cell in the corner change nothing.
@@ -119,6 +143,48 @@ TEST(Plan, EveryPackIsCompleteWithRisingTargetsAndRewards) {
         const int lo[3] = {5, 10, 18}, hi[3] = {10, 18, 30};
         EXPECT_TRUE(d.target >= lo[d.index] && d.target <= hi[d.index]) << "day " << d.day;
     }
+}
+
+// Where the puzzles taken leave a block of ten no harder than the one before, puzzles change
+// places within the pack until every block rises; the rest stays where it was.
+TEST(Plan, RisingOrderMendsABlockThatDoesNotRise) {
+    const std::vector<StagePlan> stages = PlanStages();
+    std::vector<int> moves;
+    for (const StagePlan& s : stages) moves.push_back(s.target);
+    const auto firstOf = [&](int level, int stage) {
+        return static_cast<std::size_t>(std::find_if(stages.begin(), stages.end(), [&](const StagePlan& s) {
+                                            return s.level == level && s.stage == stage;
+                                        }) - stages.begin());
+    };
+    // Ultimate's stages 111 to 120 came out easier than 101 to 110.
+    const std::size_t dip = firstOf(ultimate, 111);
+    for (std::size_t k = 0; k < 10; ++k) moves[dip + k] = moves[dip - 10 + k] - (k < 3 ? 2 : 0);
+    // The first beginner block is short of hard puzzles too: its lessons stay.
+    const std::size_t lessons = firstOf(beginner, 1);
+    for (std::size_t k = 10; k < 20; ++k) moves[lessons + k] = 2;
+    const std::vector<std::size_t> order = RisingOrder(stages, moves);
+    ASSERT_EQ(order.size(), stages.size());
+    std::vector<std::size_t> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 0; i < sorted.size(); ++i) ASSERT_EQ(sorted[i], i);
+    EXPECT_EQ(order[lessons], lessons);
+    std::size_t moved = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(stages[order[i]].level, stages[i].level) << "stage " << i;
+        if (stages[i].level != beginner && stages[i].level != ultimate) {
+            EXPECT_EQ(order[i], i) << "stage " << i;
+        }
+        moved += order[i] != i;
+        if (stages[i].stage % 10 != 1 || i + 20 > stages.size() || stages[i + 10].level != stages[i].level) continue;
+        int before = 0, now = 0;
+        for (std::size_t k = 0; k < 10; ++k) before += moves[order[i + k]], now += moves[order[i + 10 + k]];
+        EXPECT_GT(now, before) << "pack " << stages[i].level << " after stage " << stages[i + 9].stage;
+    }
+    EXPECT_GT(moved, 0u);
+
+    // A pack of equal puzzles cannot rise.
+    const std::vector<StagePlan> flat(20, StagePlan{paris, 1, 5});
+    EXPECT_THROW(RisingOrder(flat, std::vector<int>(20, 5)), std::runtime_error);
 }
 
 // What the builder writes is what the game's reader takes, column by column.
@@ -165,10 +231,45 @@ TEST(GenCli, RefusesIncompleteOrBadArguments) {
              {"--seed 1", "--seed and --out are required"},
              {"--seed one --out x.db", "--seed wants a number, not \"one\""},
              {"--seed 1 --out x.db --fast 1", "unknown option --fast"},
-             {"--seed 1 --out", "--out needs a value"}}) {
+             {"--seed 1 --out", "--out needs a value"},
+             {"--seed -1 --out x.db", "--seed wants a number, not \"-1\""},
+             {"--seed 1 --out x.db --jobs 0", "--jobs wants a whole number from 1 to 64, not \"0\""},
+             {"--seed 1 --out x.db --jobs -3", "--jobs wants a whole number from 1 to 64, not \"-3\""},
+             {"--seed 1 --out x.db --jobs 300", "--jobs wants a whole number from 1 to 64, not \"300\""},
+             {"--seed 1 --out x.db --jobs 4x", "--jobs wants a whole number from 1 to 64, not \"4x\""}}) {
         EXPECT_EQ(RunGen(args, &err), 2) << args;
         EXPECT_NE(err.find(says), std::string::npos) << args << ": " << err;
     }
+}
+
+// A destination that cannot be written ends the run at once, before any search, with
+// status 1, and leaves nothing behind.
+TEST(GenCli, AnUnwritableDestinationFailsBeforeTheWork) {
+    const std::filesystem::path missing =
+        std::filesystem::temp_directory_path() / ("gen-missing-" + std::to_string(getpid())) / "puzzles.db";
+    std::string err;
+    EXPECT_EQ(RunGen("--seed 1 --jobs 1 --out " + missing.string(), &err), 1);
+    EXPECT_NE(err.find("makijam-gen: cannot write " + missing.string()), std::string::npos) << err;
+    EXPECT_EQ(err.find("searched"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));
+}
+
+// The partial file is there from the start and goes when the run ends without writing it;
+// the old catalogue stays.
+TEST(CatalogueFile, ThePartialFileComesFirstAndGoesUnlessWritten) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("gen-partial-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "puzzles.db").string();
+    std::ofstream(path) << "old";
+    {
+        CatalogueFile file(path);
+        EXPECT_TRUE(std::filesystem::exists(path + ".partial"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + ".partial"));
+    EXPECT_EQ(std::filesystem::file_size(path), 3u);
+    EXPECT_THROW(CatalogueFile((dir / "no-folder" / "puzzles.db").string()), std::runtime_error);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -38,9 +38,6 @@ CREATE TABLE puzzles_hard (
 );
 )";
 
-struct Closer {
-    void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
 struct Finalizer {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 };
@@ -77,15 +74,28 @@ void InsertPuzzles(sqlite3* db, const char* table, const std::vector<PuzzleRow>&
 
 }  // namespace
 
-void WriteCatalogue(const std::string& path, const std::vector<PuzzleRow>& puzzles,
-                    const std::vector<PuzzleRow>& hard, const std::vector<DailyRow>& daily) {
-    const std::string partial = path + ".partial";
-    std::remove(partial.c_str());
-    sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(partial.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    std::unique_ptr<sqlite3, Closer> db(raw);
-    Check(raw, opened, partial.c_str());
-    Check(raw, sqlite3_exec(raw, kSchema, nullptr, nullptr, nullptr), "schema");
+CatalogueFile::CatalogueFile(const std::string& path) : path_(path), partial_(path + ".partial") {
+    std::remove(partial_.c_str());
+    const int opened = sqlite3_open_v2(partial_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    try {
+        Check(db_, opened, partial_.c_str());
+        Check(db_, sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr), partial_.c_str());
+    } catch (...) {
+        sqlite3_close(db_);
+        std::remove(partial_.c_str());
+        throw;
+    }
+}
+
+CatalogueFile::~CatalogueFile() {
+    if (!db_) return;
+    sqlite3_close(db_);
+    std::remove(partial_.c_str());
+}
+
+void CatalogueFile::Write(const std::vector<PuzzleRow>& puzzles, const std::vector<PuzzleRow>& hard,
+                          const std::vector<DailyRow>& daily) {
+    sqlite3* raw = db_;
     Check(raw, sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr), "begin");
     InsertPuzzles(raw, "puzzles", puzzles);
     InsertPuzzles(raw, "puzzles_hard", hard);
@@ -101,7 +111,15 @@ void WriteCatalogue(const std::string& path, const std::vector<PuzzleRow>& puzzl
     }
     s.reset();
     Check(raw, sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr), "commit");
-    db.reset();
-    if (std::rename(partial.c_str(), path.c_str()) != 0)
-        throw std::runtime_error("cannot move " + partial + " to " + path);
+    sqlite3_close(raw);
+    db_ = nullptr;
+    if (std::rename(partial_.c_str(), path_.c_str()) != 0) {
+        std::remove(partial_.c_str());
+        throw std::runtime_error("cannot move " + partial_ + " to " + path_);
+    }
+}
+
+void WriteCatalogue(const std::string& path, const std::vector<PuzzleRow>& puzzles,
+                    const std::vector<PuzzleRow>& hard, const std::vector<DailyRow>& daily) {
+    CatalogueFile(path).Write(puzzles, hard, daily);
 }

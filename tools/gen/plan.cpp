@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <stdexcept>
 
 #include "kit/mode_type.h"
@@ -85,4 +86,41 @@ std::vector<DailyPlan> PlanDaily() {
         }
     }
     return plan;
+}
+
+std::vector<std::size_t> RisingOrder(const std::vector<StagePlan>& stages, const std::vector<int>& moves) {
+    std::vector<std::size_t> order(stages.size());
+    std::iota(order.begin(), order.end(), 0);
+    auto end = [&](std::size_t first) {  // of the block of ten that starts at first
+        std::size_t last = first;
+        while (last < stages.size() && last - first < 10 && stages[last].level == stages[first].level) ++last;
+        return last;
+    };
+    auto at = [&](std::size_t i) { return moves[order[i]]; };
+    auto sum = [&](std::size_t first, std::size_t last) {
+        int total = 0;
+        for (std::size_t i = first; i < last; ++i) total += at(i);
+        return total;
+    };
+    // Each exchange carries moves later in its pack, so the passes come to an end.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t first = 0, next; first < stages.size(); first = next) {
+            next = end(first);
+            if (next == stages.size() || stages[next].level != stages[first].level) continue;
+            const std::size_t after = end(next);
+            if (sum(next, after) > sum(first, next)) continue;
+            std::size_t hardest = next, easiest = next;
+            for (std::size_t i = first; i < next; ++i)
+                if (!stages[i].tutorial && (hardest == next || at(i) > at(hardest))) hardest = i;
+            for (std::size_t i = next; i < after; ++i)
+                if (at(i) < at(easiest)) easiest = i;
+            if (hardest == next || at(hardest) <= at(easiest))
+                throw std::runtime_error("pack " + std::to_string(stages[first].level) + " cannot rise after stage " +
+                                         std::to_string(stages[next - 1].stage));
+            std::swap(order[hardest], order[easiest]);
+            changed = true;
+        }
+    }
+    return order;
 }

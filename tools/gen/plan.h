@@ -1,6 +1,7 @@
 // What the catalogue holds: every pack's stages with the moves wanted at each, and the rewards.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,3 +28,11 @@ constexpr int kDailyDays = 366;
 // mean target of each block of ten stages is above the one before.
 std::vector<StagePlan> PlanStages();
 std::vector<DailyPlan> PlanDaily();
+
+// The pool does not always hold puzzles near every target, so a block of ten stages can come
+// out no harder than the one before. Given the moves of the puzzle each stage got, returns
+// for each stage the stage whose puzzle it takes instead: where a block is no harder than the
+// one before, the hardest puzzle of the earlier block and the easiest of the later one change
+// places, until every block is harder than the one before. Lessons keep theirs. Throws
+// std::runtime_error when a pack cannot be made to rise.
+std::vector<std::size_t> RisingOrder(const std::vector<StagePlan>& stages, const std::vector<int>& moves);

@@ -1,0 +1,191 @@
+// Frame times along a new player's first road: start-up, the menus to beginner stage 1, its solution, the clear panel and Next to stage 2, every frame drawn into a 540 x 960 software canvas.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <numeric>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/driver.h"
+#include "app/play_probe.h"
+#include "app/scene_probe.h"
+#include "app/script.h"
+#include "engine/application.h"
+#include "engine/folders.h"
+#include "engine/key_value_store.h"
+#include "engine/localization.h"
+#include "engine/render/canvas.h"
+#include "engine/widgets/widget.h"
+#include "engine/world.h"
+#include "kit/style.h"
+#include "platform/heyzap_control.h"
+#include "platform/house_ad.h"
+#include "shell/game_manager.h"
+#include "shell/scene_changer.h"
+#include "shell/scene_splash.h"
+#include "storage/encrypted_prefs.h"
+#include "storage/user_storage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a first run goes through before it plays on: the checks make a road that went
+// somewhere else fail instead of timing the wrong frames.
+constexpr const char* kRoad = R"(# start-up
+expect-scene splash
+wait 3
+wait 1
+expect-scene title
+# the menus
+tap-object btnStartPlay
+wait 1
+expect-scene SelectLevel
+tap-object btnPack_beginner
+wait 1
+expect-scene SelectStage
+tap-object btnStage_1
+wait 1
+expect-scene Game
+# the stage, its clear panel and its act
+play-solution
+wait 3
+expect-popup clear
+tap-object btnClearNext
+wait 1
+expect-scene Game
+expect-text Stage 2
+)";
+
+// A frame's slot in the road: the script line it belongs to and its place among that
+// line's frames.
+struct FrameTime {
+    double ms = 0;
+    int line = 0;
+    int frameOfLine = 0;
+    std::string screen;  // the screen and top popup after the frame
+};
+
+std::string LineText(int line) {
+    std::istringstream in(kRoad);
+    std::string text;
+    for (int i = 0; i < line && std::getline(in, text);) ++i;
+    return text;
+}
+
+// The whole game as the program runs it headless from a fresh data folder (the real
+// preference file, the splash and the lobby it loads, the house ads), with the window's
+// 540 x 960 canvas drawing every frame.
+struct Run {
+    fs::path dir = fs::temp_directory_path() / ("makijam-road-bench-" + std::to_string(getpid()));
+    engine::Application application{engine::Application::UrlOpener::RecordOnly};
+    engine::Localization texts;
+    std::unique_ptr<engine::KeyValueStore> store;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<engine::Canvas> canvas;
+    std::unique_ptr<HouseAdSdk> ads;
+
+    Run(int width, int height) {
+        fs::remove_all(dir);
+        engine::SetAssetsFolder(MAKIJAM_ASSETS_DIR);
+        engine::SetDataFolder(dir);
+        texts.LoadFromAssets();
+        texts.AddFromAssets("localization/game.tsv");
+        store = engine::OpenPreferenceStore();
+        world = std::make_unique<engine::World>();
+        ads = std::make_unique<HouseAdSdk>(*world, texts, HouseAdSettings{.seed = 1});
+        HeyzapControl::instance().SetSdk(ads.get());
+        HeyzapControl::instance().SetApplication(&application);
+        EncryptedPrefs::SetStore(store.get());
+        UserStorage::SetLocalization(&texts);
+        UiStyle::SetTexts(&texts);
+        std::string error;
+        canvas = engine::Canvas::CreateOffscreen(width, height, &error);
+        if (!canvas) throw std::runtime_error("no offscreen canvas: " + error);
+        engine::WidgetLayer::For(*world).Attach(*world, canvas.get());
+        world->RegisterScene(SceneChanger::LOBBY_SCENE, [this](engine::World& lobby) {
+            GameManager::Build(lobby, {store.get(), nullptr, &texts, &application}).Start();
+        });
+    }
+    ~Run() {
+        if (HeyzapControl::IsExistInstance()) HeyzapControl::instance().SetSdk(nullptr);
+        ads.reset();
+        world.reset();
+        canvas.reset();
+        store.reset();
+        fs::remove_all(dir);
+    }
+
+    // Plays the road from the splash on; every frame is timed on the steady clock, tick
+    // and drawing together.
+    std::vector<FrameTime> Play() {
+        SceneSplash& splash = SceneSplash::Build(*world);
+        splash.startNetworkClock = false;
+        splash.Begin();
+        auto prefs = std::make_shared<PlayProbe>(*store, nullptr);
+        const LobbyProbe probe([prefs](const std::string& key) { return prefs->Pref(key); });
+        HeadlessDriver driver(*world, probe);
+        std::vector<FrameTime> frames;
+        int lastLine = -1, ofLine = 0;
+        driver.SetFrameRunner([&](const ScriptCommand& command, engine::World& w) {
+            ofLine = command.line == lastLine ? ofLine + 1 : 1;
+            lastLine = command.line;
+            const auto start = std::chrono::steady_clock::now();
+            w.Tick();
+            const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+            frames.push_back({spent.count(), command.line, ofLine, probe.SceneName() + "/" + probe.TopPopupName()});
+        });
+        driver.Run(ParseScript(kRoad));
+        return frames;
+    }
+};
+
+// One road per process: what it measures is first use (fonts, text, pictures made the
+// first time they show), which a second road in the same run would not see. The time
+// column is the whole road; the counters are per frame, in milliseconds.
+void BM_NewPlayerRoad(benchmark::State& state) {
+    std::vector<FrameTime> frames;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = std::make_unique<Run>(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+        state.ResumeTiming();
+        frames = run->Play();
+        state.PauseTiming();
+        run.reset();
+        state.ResumeTiming();
+    }
+    if (frames.empty()) return state.SkipWithError("the road ran no frames");
+    std::vector<double> ms;
+    for (const FrameTime& f : frames) ms.push_back(f.ms);
+    std::sort(ms.begin(), ms.end());
+    const auto worst = std::max_element(frames.begin(), frames.end(), [](const FrameTime& a, const FrameTime& b) { return a.ms < b.ms; });
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["worst_ms"] = worst->ms;
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["mean_ms"] = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
+    state.counters["over_20ms"] = static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double v) { return v > 20; }));
+    state.SetLabel("worst: line " + std::to_string(worst->line) + " \"" + LineText(worst->line) + "\", its frame " +
+                   std::to_string(worst->frameOfLine) + ", on " + worst->screen);
+
+    // The slowest frames with their steps, for finding what makes them slow.
+    std::vector<FrameTime> slowest(frames);
+    std::sort(slowest.begin(), slowest.end(), [](const FrameTime& a, const FrameTime& b) { return a.ms > b.ms; });
+    slowest.resize(std::min<std::size_t>(slowest.size(), 8));
+    std::printf("Slowest frames of the road:\n");
+    for (const FrameTime& f : slowest)
+        std::printf("  %7.2f ms  line %2d, frame %3d: %-24s on %s\n", f.ms, f.line, f.frameOfLine, LineText(f.line).c_str(),
+                    f.screen.c_str());
+}
+BENCHMARK(BM_NewPlayerRoad)->Args({540, 960})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
