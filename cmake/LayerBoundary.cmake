@@ -28,12 +28,15 @@ function(layer_boundary layer)
     list(APPEND files ${found})
   endforeach()
   set(stamp ${CMAKE_BINARY_DIR}/layers/${layer}_includes.stamp)
-  string(REPLACE ";" "|" files_arg "${files}")
+  # The list goes in a file, so that a refused build shows the finding, not every name.
+  set(list ${CMAKE_BINARY_DIR}/layers/${layer}_files.txt)
+  string(REPLACE ";" "\n" files_text "${files}")
+  file(CONFIGURE OUTPUT ${list} CONTENT "${files_text}\n")
   add_custom_command(
     OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DLAYER=${layer} "-DLAYERS=${MAKIJAM_LAYERS_ARG}"
-            "-DFILES=${files_arg}" -DCIRCLES=${arg_CIRCLES} -DSTAMP=${stamp} -P ${LAYER_BOUNDARY_SCRIPT}
-    DEPENDS ${files} ${LAYER_BOUNDARY_SCRIPT}
+            -DFILE_LIST=${list} -DCIRCLES=${arg_CIRCLES} -DSTAMP=${stamp} -P ${LAYER_BOUNDARY_SCRIPT}
+    DEPENDS ${files} ${list} ${LAYER_BOUNDARY_SCRIPT}
     COMMENT "Checking that ${layer} includes only its own and lower layers"
     VERBATIM)
   add_custom_target(${layer}_layer_boundary ALL DEPENDS ${stamp})

@@ -3,9 +3,12 @@ cmake_minimum_required(VERSION 3.25)
 # or, with CIRCLES, when the folders of the layer or its units (a .h/.cpp pair is one unit)
 # include each other in a circle. It reads the quoted #include lines only, so it is fast.
 # Inputs: ROOT (include root), LAYER (name of the files' layer), LAYERS (the layers from the
-# bottom up, "|"-separated, each "name=folder,folder"), FILES ("|"-separated), CIRCLES (ON to
-# look for circles), STAMP (written on success, optional).
+# bottom up, "|"-separated, each "name=folder,folder"), FILES ("|"-separated) or FILE_LIST (a
+# file with one name a line), CIRCLES (ON to look for circles), STAMP (written on success, optional).
 string(REPLACE "|" ";" FILES "${FILES}")
+if(FILE_LIST)
+  file(STRINGS "${FILE_LIST}" FILES)
+endif()
 string(REPLACE "|" ";" LAYERS "${LAYERS}")
 get_filename_component(ROOT "${ROOT}" REALPATH)
 
