@@ -4,9 +4,9 @@
 #include <charconv>
 #include <cstdio>
 
-#include "catalogue/enum_util.h"
 #include "catalogue/game_mode_control.h"
 #include "engine/localization.h"
+#include "kit/enum_util.h"
 
 const char* const kUsage = R"(usage: makijam [options]
        makijam --headless --script FILE [options]

@@ -3,7 +3,7 @@
 
 #include <variant>
 
-#include "shell/base/popup_control.h"
+#include "kit/popup_control.h"
 #include "storage/encrypted_prefs.h"
 
 std::string PlayProbe::TopPopupName() const {

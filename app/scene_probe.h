@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "app/probe.h"
-#include "shell/base/popup_control.h"
-#include "shell/base/scene_changer.h"
+#include "kit/popup_control.h"
 #include "shell/game_manager.h"
+#include "shell/scene_changer.h"
 
 // Names are those of SceneType and PopupType ("title", "Game", "exitGame"); "none" while
 // no screen has been entered or no popup is open. Saved values come from pref, which the

@@ -9,10 +9,10 @@
 
 #include <unistd.h>
 
-#include "catalogue/mode_type.h"
 #include "catalogue/table_puzzle.h"
 #include "engine/folders.h"
 #include "engine/log.h"
+#include "kit/mode_type.h"
 #include "support/positions.h"
 
 namespace fs = std::filesystem;

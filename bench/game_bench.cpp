@@ -6,7 +6,6 @@
 
 #include <unistd.h>
 
-#include "catalogue/mode_type.h"
 #include "engine/folders.h"
 #include "engine/key_value_store.h"
 #include "engine/render/canvas.h"
@@ -14,6 +13,7 @@
 #include "engine/world.h"
 #include "game/block_movement.h"
 #include "game/game_controller_base.h"
+#include "kit/mode_type.h"
 #include "support/stage_play.h"
 
 namespace {

@@ -10,19 +10,19 @@
 
 #include <unistd.h>
 
-#include "catalogue/mode_type.h"
 #include "engine/folders.h"
 #include "engine/key_value_store.h"
 #include "engine/widgets/scroll_view.h"
 #include "engine/widgets/widget.h"
 #include "engine/world.h"
-#include "shell/base/popup_control.h"
-#include "shell/base/scene_changer.h"
+#include "kit/mode_type.h"
+#include "kit/popup_control.h"
 #include "shell/game_manager.h"
+#include "shell/scene_changer.h"
 #include "shell/scene_select_stage.h"
 #include "shell/scene_splash.h"
-#include "storage/encrypted_prefs.h"
 #include "shell/stage_scroll_view.h"
+#include "storage/encrypted_prefs.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Names of the block skins, both ways.
 #include "catalogue/block_theme.h"
 
-#include "shell/base/enum_text.h"
+#include "kit/enum_text.h"
 
 #include <string>
 

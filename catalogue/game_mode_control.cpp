@@ -10,14 +10,14 @@
 #include <stdexcept>
 #include <utility>
 
-#include "catalogue/enum_util.h"
 #include "catalogue/table_puzzle.h"
 #include "engine/audio.h"
 #include "engine/localization.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/widgets/label.h"
-#include "shell/base/math_util.h"
+#include "kit/enum_util.h"
+#include "kit/math_util.h"
 #include "storage/user_storage.h"
 
 using Marlo::EnumUtil;
@@ -454,4 +454,11 @@ bool GameModeControl::IsLevelMode(int mode) { return EnumUtil::IsLevel(mode); }
 bool GameModeControl::IsFirstStage(int mode, int stageID) const {
     if (!catalogue_) throw std::logic_error("GameModeControl: no puzzle catalogue is set to find first stages in");
     return stageID == catalogue_->GetStartStageId(mode);
+}
+
+std::string GameModeControl::GetPlatePicture(int modeType) const {
+    std::string name = GetSpriteName_Plate(modeType);
+    constexpr std::string_view prefix = "plate_";
+    if (name.starts_with(prefix)) name.erase(0, prefix.size());
+    return "art/game/plates/" + name + ".svg";
 }

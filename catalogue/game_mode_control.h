@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "catalogue/block_theme.h"
-#include "catalogue/mode_type.h"
 #include "engine/scene_object.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/game_event_type.h"
+#include "kit/event_bus.h"
+#include "kit/game_event_type.h"
+#include "kit/mode_type.h"
 
 namespace engine {
 class Audio;
@@ -96,6 +96,8 @@ public:
     std::string GetModeName(int modeType) const;
     int GetModePrice(int modeType) const { return GetModeInfo(modeType).price; }
     const std::string& GetSpriteName_Plate(int modeType) const { return GetModeInfo(modeType).imgNamePlate; }
+    // The plate's picture file: "plate_" dropped from its sprite name, under art/game/plates/.
+    std::string GetPlatePicture(int modeType) const;
     int GetObstacleFixedType(int modeType) const { return GetModeInfo(modeType).obstacleFixed; }
     // The same skin for the same stage all run long: the pack's first-stage skin on its
     // first stage when it has one, else a uniform draw from its skins.

@@ -2,8 +2,8 @@
 #include "catalogue/global_data.h"
 
 #include "engine/world.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/game_event_type.h"
+#include "kit/event_bus.h"
+#include "kit/game_event_type.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "catalogue/block_theme.h"
-#include "catalogue/mode_type.h"
+#include "kit/mode_type.h"
 
 // A property is a pair of static functions: CurStageID() reads, CurStageID(v) writes. The
 // values live in the current world, so a fresh world starts from the initial values;

@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "catalogue/enum_util.h"
-#include "catalogue/mode_type.h"
 #include "catalogue/table_puzzle.h"
 #include "engine/log.h"
+#include "kit/enum_util.h"
+#include "kit/mode_type.h"
 #include "storage/user_storage.h"
 
 namespace {

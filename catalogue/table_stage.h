@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "catalogue/game_clear_result.h"
-#include "shell/base/singleton_mb.h"
+#include "kit/singleton_mb.h"
 #include "storage/stage_totals.h"
 
 class TablePuzzle;

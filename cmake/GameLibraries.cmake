@@ -1,4 +1,4 @@
-# The engine (nothing of the game) and the game itself (every game folder, over core and engine).
+# The engine (nothing of the game) and the game's layers, each a library over the ones below.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_mixer)
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
@@ -12,14 +12,33 @@ file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/
 add_library(engine STATIC ${ENGINE_SOURCES})
 target_include_directories(engine PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(engine PUBLIC SQLite::SQLite3 PkgConfig::SDL2 PkgConfig::RSVG fmt::fmt ICU::uc Threads::Threads)
+layer_boundary(engine TARGETS engine)
 
-set(GAME_FOLDERS shell platform storage time catalogue game rewards)
-set(GAME_SOURCES)
-foreach(folder IN LISTS GAME_FOLDERS)
-  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
-  list(APPEND GAME_SOURCES ${found})
-endforeach()
-add_library(game STATIC ${GAME_SOURCES})
-target_include_directories(game PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(game PUBLIC core engine SQLite::SQLite3 ICU::uc ICU::i18n OpenSSL::Crypto fmt::fmt PkgConfig::UUID)
-include(${PROJECT_SOURCE_DIR}/storage/libmcrypt.cmake)  # links libmcrypt into game
+# One static library of the sources under the given folders, linking the given libraries.
+function(game_layer name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FOLDERS;LINKS")
+  set(sources)
+  foreach(folder IN LISTS arg_FOLDERS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${arg_LINKS})
+  layer_boundary(${name} CIRCLES TARGETS ${name})
+endfunction()
+
+# The ground kit: the event bus, persistent singletons, helpers, screen and popup bases.
+game_layer(kit FOLDERS kit LINKS core engine fmt::fmt)
+# Ads, analytics and the device; saved progress; the clocks; the catalogue and the packs.
+game_layer(services FOLDERS platform storage time catalogue
+           LINKS kit SQLite::SQLite3 ICU::uc ICU::i18n OpenSSL::Crypto fmt::fmt PkgConfig::UUID)
+include(${PROJECT_SOURCE_DIR}/storage/libmcrypt.cmake)  # links libmcrypt into services
+# Stage play, and the rewards and popups around it.
+game_layer(play FOLDERS game rewards LINKS services)
+# The game manager and the menu screens.
+game_layer(lobby FOLDERS shell LINKS play)
+
+# The whole game, for the programs, tests and benchmarks that want all of it.
+add_library(game INTERFACE)
+target_link_libraries(game INTERFACE lobby)

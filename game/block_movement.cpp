@@ -6,10 +6,10 @@
 
 #include "engine/tween.h"
 #include "engine/world.h"
-#include "game/game_block_pool.h"
+#include "game/block_depth.h"
 #include "game/game_controller_base.h"
 #include "game/touch_checker.h"
-#include "shell/base/easing_util.h"
+#include "kit/easing_util.h"
 
 namespace {
 
@@ -29,6 +29,13 @@ void BlockMovement::Init(GameControllerBase* controller) {
     previousBlock = thisBlock;
     if (engine::SceneObject* body = Object().FindChild("_")) bodyRenderer = body->GetComponent<engine::Widget>();
     ChangeState(init);
+}
+
+void BlockMovement::Place(int index, const Block& block, engine::Vector2 start, GameControllerBase& controller) {
+    thisblockId = index;
+    thisBlock = block;
+    startPos = start;
+    Init(&controller);
 }
 
 bool BlockMovement::IsPlayer() const {
@@ -133,7 +140,7 @@ void BlockMovement::On_TouchStart(engine::Vector3 touchPos) {
     }
     SetRange();
     ChangeState(move);
-    if (engine::Widget* body = bodyRenderer.Get()) body->depth = GameBlockPool::DEPTH_BLOCK_MOVING;
+    if (engine::Widget* body = bodyRenderer.Get()) body->depth = BlockDepth::DEPTH_BLOCK_MOVING;
     touchTarget = &Object();
     touchPosOld = touchPos;
     if (GCB::HintMode()) touchStartInHintMode = true;
@@ -213,7 +220,7 @@ void BlockMovement::OnEndTouchUpTween() {
         }
     }
     ChangeState(released);
-    if (engine::Widget* body = bodyRenderer.Get()) body->depth = GameBlockPool::DEPTH_BLOCK;
+    if (engine::Widget* body = bodyRenderer.Get()) body->depth = BlockDepth::DEPTH_BLOCK;
     StopSnap();
     touchTarget.Reset();
     EventBus::Dispatch(GameEventType::BlockMoveEnd);
@@ -267,7 +274,7 @@ void BlockMovement::OnUpdate() {
 void BlockMovement::OnEndFling() {
     flinging_ = false;
     ChangeState(released);
-    if (engine::Widget* body = bodyRenderer.Get()) body->depth = GameBlockPool::DEPTH_BLOCK;
+    if (engine::Widget* body = bodyRenderer.Get()) body->depth = BlockDepth::DEPTH_BLOCK;
     if (IsPositionChanged()) {
         SavePrev(previousBlock);
         gameController->SetCurrMove();

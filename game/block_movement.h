@@ -8,13 +8,13 @@
 #include "engine/vector.h"
 #include "engine/widgets/widget.h"
 #include "game/block_state.h"
+#include "game/game_controller_base.h"
 
-class GameControllerBase;
 
 // Lives on the root object of a block; its anchor (the object's position) is the top-left
 // corner of the block's top-left cell, GameControllerBase::GetBlockPosition(thisBlock) at
 // rest. Coordinates along the block's axis: x for a horizontal block, y for a vertical one.
-class BlockMovement : public engine::Component {
+class BlockMovement : public BlockMover {
 public:
     enum StateType { init = 0, move = 1, released = 2 };
 
@@ -52,6 +52,12 @@ public:
     // thisBlock and startPos.
     void Init(GameControllerBase* controller);
 
+    // The controller's calls: sets thisblockId, thisBlock and startPos, then Init; an undo
+    // sets thisBlock and previousBlock; the hint marks the block to move.
+    void Place(int index, const Block& block, engine::Vector2 startPos, GameControllerBase& controller) override;
+    void Restore(const Block& block) override { thisBlock = previousBlock = block; }
+    void SetHinted(bool hinted) override { isthiscurrHintObj = hinted; }
+
     bool IsPlayer() const;
     bool IsPositionChanged() const { return !thisBlock.Equals(previousBlock); }
     bool IsMoving() const { return touchTarget || dragTarget; }
@@ -59,7 +65,7 @@ public:
     bool CheckNoTouchStart() const { return !touchTarget; }
     bool IsFlinging() const { return flinging_; }
     bool IsSnapping() const { return snapping_; }
-    engine::Vector3 GetBodyCenterPos() const;
+    engine::Vector3 GetBodyCenterPos() const override;
     void ChangeState(int type);
 
     // The gesture callbacks (public so that the touch checker and tests can reach them).

@@ -8,9 +8,8 @@
 #include "engine/widgets/sprite.h"
 #include "engine/world.h"
 #include "game/block_looks.h"
-#include "game/block_movement.h"
 #include "game/block_state.h"
-#include "shell/base/easing_util.h"
+#include "kit/easing_util.h"
 #include "storage/user_storage.h"
 
 namespace {
@@ -127,9 +126,9 @@ engine::SceneObject* GameBlockPool::MakeBlock(const BlockPrefab& prefab, BlockTy
     fade.easing = EasingUtil::QuadOut;
     releasedLook.AddComponent<BlockState>();
 
-    auto& movement = block.AddComponent<BlockMovement>();
-    for (const char* name : {"init", "move", "released"})
-        movement.states.push_back(block.FindChild(name)->GetComponent<BlockState>());
+    std::vector<BlockState*> states;
+    for (const char* name : {"init", "move", "released"}) states.push_back(block.FindChild(name)->GetComponent<BlockState>());
+    if (makeMovable) makeMovable(block, std::move(states));
     if (type != obstacleFixed) {
         auto& area = block.AddComponent<engine::Collider2D>();
         area.rect = {{w / 2, -h / 2}, {w, h}};

@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "catalogue/block_theme.h"
+#include "catalogue/block_theme_infos.h"
 #include "core/block.h"
 #include "engine/scene_object.h"
-#include "game/block_theme_infos.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/game_event_type.h"
+#include "game/block_depth.h"
+#include "kit/event_bus.h"
+#include "kit/game_event_type.h"
+
+class BlockState;
 
 // Pooled objects are children of the pool's object, inactive while in the pool. A block
 // object is a root carrying BlockMovement and its touch area, the body sprite "_" and the
@@ -22,8 +25,8 @@ public:
     // Drawing depths on the board (the tray below, the curtain above).
     static constexpr int DEPTH_GHOST = 1;
     static constexpr int DEPTH_SHADOW = 2;
-    static constexpr int DEPTH_BLOCK = 3;
-    static constexpr int DEPTH_BLOCK_MOVING = 4;
+    static constexpr int DEPTH_BLOCK = BlockDepth::DEPTH_BLOCK;
+    static constexpr int DEPTH_BLOCK_MOVING = BlockDepth::DEPTH_BLOCK_MOVING;
 
     const BlockThemeInfos* themeInfos = nullptr;  // set before Init; must outlive the pool
     float cellSize = 0.77f;
@@ -31,6 +34,9 @@ public:
     std::function<int(int pack)> obstacleFixedTypeOf;
     // The character the player block is made from; UserStorage's current one without.
     std::function<int()> playerIdSource;
+    // Makes a new block object movable by the finger, given its three state looks (init,
+    // move, released); its owner sets it before Init, and without one blocks stay put.
+    std::function<void(engine::SceneObject& block, std::vector<BlockState*> states)> makeMovable;
 
     engine::Ref<engine::SceneObject> player;
     engine::Ref<engine::SceneObject> hintObj_2, hintObj_3;

@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "catalogue/enum_util.h"
 #include "catalogue/game_mode_control.h"
 #include "catalogue/global_data.h"
 #include "catalogue/table_puzzle.h"
@@ -18,16 +17,16 @@
 #include "game/game_ui.h"
 #include "game/hint_button.h"
 #include "game/hint_checker.h"
+#include "game/level_mark.h"
 #include "game/panel_pause.h"
+#include "kit/easing_util.h"
+#include "kit/enum_util.h"
+#include "kit/popup_control.h"
+#include "kit/style.h"
 #include "rewards/in_game_reward_ad_button.h"
 #include "rewards/panel_clear.h"
 #include "rewards/panel_hint_stage_reward.h"
 #include "rewards/panel_stage_move_confirm.h"
-#include "shell/base/easing_util.h"
-#include "shell/base/popup_control.h"
-#include "shell/base/style.h"
-#include "shell/game_manager.h"
-#include "shell/level_mark.h"
 #include "storage/constants.h"
 #include "storage/user_storage.h"
 
@@ -212,6 +211,16 @@ void GameController::SetStageInfo() {
     HideTransObj();
 }
 
+void GameController::Enter() {
+    GameControllerBase::Enter();
+    if (HintChecker* checker = hintChecker.Get()) checker->Enter();
+}
+
+void GameController::Exit() {
+    GameControllerBase::Exit();
+    if (HintChecker* checker = hintChecker.Get()) checker->Exit();
+}
+
 void GameController::SetEnterAct() {
     canReceiveReward = catalogue->GetRewardNum(GlobalData::CurStageType(), GlobalData::CurStageID()) != 0 && noClearedStage;
     if (canReceiveReward && HasPopup(PopupType::rewardStageEnter)) popupControl->Open(PopupType::rewardStageEnter);
@@ -225,7 +234,10 @@ void GameController::SetUI() {
     GameControllerBase::SetUI();
     const int pack = GlobalData::CurStageType();
     // The level mark shows the pack's plate and its name, in the interface language.
-    if (LevelMark* mark = levelMark.Get()) mark->Set();
+    if (LevelMark* mark = levelMark.Get()) {
+        mark->modeControl = modeControl;
+        mark->Set();
+    }
     if (engine::Label* l = lblStage.Get())
         UiStyle::Localize(*l, "MJ_GAME_STAGE", {std::to_string(catalogue->GetStageNumber(pack, curStageID))});
     UpdateStageButtons();
@@ -268,7 +280,7 @@ void GameController::HandleClearStage(GameClearResult gameResult) {
     GetWorld()->Steps().After(
         kCelebrationPause,
         [this, gameResult] {
-            if (GameManager* manager = GameManager::instance()) return manager->HandleClearStage(gameResult);
+            if (onClearStage) return onClearStage(gameResult);
             HandleRewardStageClearAct([this] { OpenClearPopup([this] { SetResultUI(); }); });
         },
         &Object());
@@ -278,7 +290,7 @@ void GameController::HandleRewardStageClearAct(std::function<void()> onEnd) {
     // A negative amount in the catalogue is coins, a positive one hints.
     const int r = catalogue->GetRewardNum(GlobalData::CurStageType(), GlobalData::CurStageID());
     if (!canReceiveReward || r == 0 || !HasPopup(PopupType::hintStageReward)) return onEnd();
-    auto* reward = dynamic_cast<PanelHintStageReward*>(popupControl->Open(PopupType::hintStageReward, onEnd));
+    auto* reward = popupControl->Open<PanelHintStageReward>(PopupType::hintStageReward, onEnd);
     // Already open for something else: its own close action stays, so go on at once.
     if (!reward) return onEnd();
     reward->Set(r < 0 ? PuzzleRewardType::Coin : PuzzleRewardType::Hint, std::abs(r), PanelHintStageReward::Mode::Bonus);
@@ -289,7 +301,7 @@ void GameController::OpenClearPopup(std::function<void()> onEnd) {
     auto openClear = [self, onEnd] {
         GameController* me = self.Get();
         PopupControl* popups = me ? me->popupControl : nullptr;
-        auto* panel = PopupIn(popups, PopupType::clear) ? dynamic_cast<PanelClear*>(popups->Open(PopupType::clear)) : nullptr;
+        auto* panel = PopupIn(popups, PopupType::clear) ? popups->Open<PanelClear>(PopupType::clear) : nullptr;
         if (!panel) return onEnd();
         auto actEnd = [self, onEnd] {
             GameController* c = self.Get();
@@ -345,7 +357,7 @@ void GameController::OnClickReplayOfPopup() {
 }
 
 void GameController::HandleInterstitial(std::function<void()> then) {
-    if (GameManager* manager = GameManager::instance()) return manager->HandleInterstitial(std::move(then));
+    if (onInterstitial) return onInterstitial(std::move(then));
     then();
 }
 
@@ -411,7 +423,7 @@ void GameController::MoveOrConfirm(const std::optional<std::pair<int, int>>& to,
     // Work on this stage would be lost. The first stage's own hint mode is no work of the user's.
     const bool ask = TotalMove() != 0 || (HintMode() && !(next && IsFirstStageInFirstLevel()));
     if (!ask || !HasPopup(PopupType::stageMoveConfirm)) return move();
-    if (auto* confirm = dynamic_cast<PanelStageMoveConfirm*>(popupControl->Open(PopupType::stageMoveConfirm)))
+    if (auto* confirm = popupControl->Open<PanelStageMoveConfirm>(PopupType::stageMoveConfirm))
         confirm->Set(move);
 }
 
@@ -427,7 +439,7 @@ void GameController::OnClickNextStage() {
 
 void GameController::OpenPausePanel() {
     if (!popupControl) return;
-    if (auto* pause = dynamic_cast<PanelPauseBase*>(popupControl->Open(PopupType::pause)))
+    if (auto* pause = popupControl->Open<PanelPauseBase>(PopupType::pause))
         pause->Set([this] { OnClickStagesOfPopup(); }, [this] { OnClickReplayOfPopup(); });
 }
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/block_theme_infos.h"
+#include "catalogue/block_theme_infos.h"
 #include "game/game_controller_base.h"
 
 class TablePuzzle;
@@ -50,6 +50,9 @@ public:
     void HandleRewardStageClearAct(std::function<void()> onEnd) override;
     void SetBlockTheme() override;
     void Init() override;
+    // The base's, then the automatic hint's.
+    void Enter() override;
+    void Exit() override;
     void SetTheme() override;
     void SetEnterAct() override;
     void SetTutorial() override {}
@@ -76,6 +79,10 @@ public:
     std::optional<std::pair<int, int>> NextStage() const;
     // Leaving to the stage list; the screen changer's job once it exists.
     std::function<void()> onGotoStageList;
+    // The lobby's clear chain after a stage's celebration, and its interstitial step before
+    // then; without them (stage play with no lobby) the controller runs its own steps.
+    std::function<void(GameClearResult gameResult)> onClearStage;
+    std::function<void(std::function<void()> then)> onInterstitial;
 
     // The curtain sways and sparkles burst at the exit.
     void PlayExitCelebration();

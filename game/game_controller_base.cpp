@@ -6,24 +6,22 @@
 
 #include <fmt/format.h>
 
+#include "catalogue/game_mode_control.h"
+#include "catalogue/global_data.h"
 #include "engine/audio.h"
 #include "engine/localization.h"
 #include "engine/tween.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
+#include "engine/widgets/sprite.h"
 #include "engine/world.h"
-#include "catalogue/game_mode_control.h"
-#include "catalogue/global_data.h"
-#include "game/block_movement.h"
 #include "game/game_block_pool.h"
 #include "game/hint_button.h"
-#include "game/hint_checker.h"
-#include "engine/widgets/sprite.h"
+#include "kit/easing_util.h"
+#include "kit/popup_control.h"
 #include "platform/heyzap_control.h"
 #include "rewards/in_game_reward_ad_button.h"
 #include "rewards/panel_move_reward.h"
-#include "shell/base/popup_control.h"
-#include "shell/base/easing_util.h"
 #include "storage/user_storage.h"
 
 namespace {
@@ -141,7 +139,6 @@ bool GameControllerBase::CanTouchBlocks() const { return !levelClear && !isUndoi
 void GameControllerBase::Enter() {
     EventBus::Subscribe(this, &GameControllerBase::OnGameEvent_NoParam);
     EventBus::Subscribe(this, &GameControllerBase::OnGameEvent);
-    if (HintChecker* checker = hintChecker.Get()) checker->Enter();
 }
 
 void GameControllerBase::Exit() {
@@ -150,7 +147,6 @@ void GameControllerBase::Exit() {
         EventBus::Unsubscribe(this, &GameControllerBase::OnGameEvent);
     }
     HideTransObj();
-    if (HintChecker* checker = hintChecker.Get()) checker->Exit();
 }
 
 void GameControllerBase::Init() {
@@ -239,7 +235,7 @@ void GameControllerBase::RetryAfterInterstitial() {
 
 void GameControllerBase::OpenMoveReward() {
     if (!HasPopup(PopupType::moveReward)) return;
-    if (auto* panel = dynamic_cast<PanelMoveReward*>(popupControl->Open(PopupType::moveReward))) panel->Set(TotalMove());
+    if (auto* panel = popupControl->Open<PanelMoveReward>(PopupType::moveReward)) panel->Set(TotalMove());
 }
 
 // ---- a stage ----
@@ -259,13 +255,7 @@ void GameControllerBase::LayOutBlock(engine::SceneObject& object, const Block& b
     object.SetLocalEulerAngles({0, 0, 0});
     engine::StopTween(object, "UndoTween");
     object.SetPosition(GetBlockPosition(block));
-    auto* movement = object.GetComponent<BlockMovement>();
-    if (movement) {
-        movement->thisblockId = index;
-        movement->thisBlock = block;
-        movement->startPos = LeftTopPos;
-        movement->Init(this);
-    }
+    if (auto* movement = object.GetComponent<BlockMover>()) movement->Place(index, block, LeftTopPos, *this);
     object.SetName(std::to_string(index));
     object.SetTag(tag);
     gameObjs()[static_cast<std::size_t>(index)] = &object;
@@ -345,10 +335,7 @@ void GameControllerBase::Undo() {
     GameBoard().AddNewValue(entry.index, entry.block.Orientation() == BlockOrientation::Horizontal ? entry.block.Column()
                                                                                                   : entry.block.Row());
     if (object) {
-        if (auto* movement = object->GetComponent<BlockMovement>()) {
-            movement->thisBlock = entry.block;
-            movement->previousBlock = entry.block;
-        }
+        if (auto* movement = object->GetComponent<BlockMover>()) movement->Restore(entry.block);
         const float distance = engine::Vector3::Distance(object->Position(), target);
         engine::MoveTo(*object, target, distance / kUndoSpeed,
                        {.name = "UndoTween", .easing = EasingUtil::Linear, .onComplete = [this] { UndoDone(); },
@@ -461,12 +448,12 @@ void GameControllerBase::SetHintObjArrows(const Block& newBlock, const Block& ol
             hintedObject = o;
             break;
         }
-    BlockMovement* hinted = hintedObject ? hintedObject->GetComponent<BlockMovement>() : nullptr;
+    BlockMover* hinted = hintedObject ? hintedObject->GetComponent<BlockMover>() : nullptr;
     if (!hinted) return;
     for (const auto& ref : gameObjs())
         if (engine::SceneObject* o = ref.Get())
-            if (auto* m = o->GetComponent<BlockMovement>()) m->isthiscurrHintObj = false;
-    hinted->isthiscurrHintObj = true;
+            if (auto* m = o->GetComponent<BlockMover>()) m->SetHinted(false);
+    hinted->SetHinted(true);
     engine::SceneObject* ghost = hintBlock().Get(newBlock.Length());
     if (!ghost) return;
     const bool horizontal = newBlock.Orientation() == BlockOrientation::Horizontal;

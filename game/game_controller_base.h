@@ -12,9 +12,9 @@
 #include "engine/render/color.h"
 #include "engine/scene_object.h"
 #include "engine/vector.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/game_event_type.h"
-#include "shell/base/popup_type.h"
+#include "kit/event_bus.h"
+#include "kit/game_event_type.h"
+#include "kit/popup_type.h"
 
 namespace engine {
 class Audio;
@@ -28,6 +28,19 @@ class HintButton;
 class HintChecker;
 class InGameRewardAdButton;
 class PopupControl;
+class GameControllerBase;
+
+// What the controller asks of the component that moves one block: lay it out as the block
+// of index at rest, put it back where an undo moved it, and mark it as the hinted block or
+// not. BlockMovement implements it, so the controller needs nothing of the dragging.
+class BlockMover : public engine::Component {
+public:
+    virtual void Place(int index, const Block& block, engine::Vector2 startPos, GameControllerBase& controller) = 0;
+    virtual void Restore(const Block& block) = 0;
+    virtual void SetHinted(bool hinted) = 0;
+    // Where the hint's arrow points from: the middle of the block's picture.
+    virtual engine::Vector3 GetBodyCenterPos() const = 0;
+};
 
 // The current game is process-wide in the sense of one per world: the board being played,
 // the block objects by index, the undo stack and the hint state, reached through the

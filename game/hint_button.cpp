@@ -6,10 +6,10 @@
 #include "engine/world.h"
 #include "game/game_ui.h"
 #include "game/panel_hint.h"
-#include "shell/base/easing_util.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/popup_control.h"
-#include "shell/base/style.h"
+#include "kit/easing_util.h"
+#include "kit/event_bus.h"
+#include "kit/popup_control.h"
+#include "kit/style.h"
 #include "storage/user_storage.h"
 
 namespace {
@@ -88,7 +88,7 @@ void HintButton::StopAni() {
 
 void HintButton::OnClick_Normal() {
     if (popupControl && popupControl->popups[static_cast<int>(PopupType::hint)]) {
-        if (auto* panel = dynamic_cast<PanelHint*>(popupControl->Open(PopupType::hint)))
+        if (auto* panel = popupControl->Open<PanelHint>(PopupType::hint))
             panel->Set(
                 [this] {
                     UserStorage::Hint(UserStorage::Hint() - 1);

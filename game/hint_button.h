@@ -8,7 +8,7 @@
 #include "engine/scene_object.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
-#include "shell/base/game_event_type.h"
+#include "kit/game_event_type.h"
 
 class PopupControl;
 

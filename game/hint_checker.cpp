@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "catalogue/global_data.h"
-#include "catalogue/mode_type.h"
 #include "engine/world.h"
 #include "game/find_solution_crt.h"
 #include "game/game_controller_base.h"
-#include "shell/base/popup_type.h"
+#include "kit/mode_type.h"
+#include "kit/popup_type.h"
 #include "storage/user_storage.h"
 
 namespace {

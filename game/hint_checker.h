@@ -8,8 +8,8 @@
 #include "engine/gestures.h"
 #include "engine/scene_object.h"
 #include "engine/scheduler.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/game_event_type.h"
+#include "kit/event_bus.h"
+#include "kit/game_event_type.h"
 
 // Each touch-up restarts the wait: HINT_TIME_DELAY seconds, then GetHintTime() more; the
 // search runs meanwhile in slices. The hint is dispatched (ShowHint with the solution) when

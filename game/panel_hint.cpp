@@ -5,9 +5,9 @@
 
 #include "engine/widgets/sprite.h"
 #include "engine/world.h"
+#include "kit/popup_control.h"
+#include "kit/style.h"
 #include "platform/heyzap_control.h"
-#include "shell/base/popup_control.h"
-#include "shell/base/style.h"
 #include "storage/user_storage.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "engine/scene_object.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/game_event_type.h"
-#include "shell/base/popup_base.h"
+#include "kit/event_bus.h"
+#include "kit/game_event_type.h"
+#include "kit/popup_base.h"
 
 // The layout is modeNormal while a hint is stored, else modeNoHint; each has its own
 // coin button (enabled, or its inactive look below 50 coins) and its own video offer. The

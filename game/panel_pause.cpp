@@ -5,12 +5,12 @@
 #include "engine/widgets/sprite.h"
 #include "engine/world.h"
 #include "game/block_looks.h"
+#include "kit/easing_util.h"
+#include "kit/event_bus.h"
+#include "kit/game_event_type.h"
+#include "kit/popup_control.h"
+#include "kit/style.h"
 #include "rewards/panel_retry_confirm.h"
-#include "shell/base/easing_util.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/game_event_type.h"
-#include "shell/base/popup_control.h"
-#include "shell/base/style.h"
 #include "storage/user_storage.h"
 
 namespace {
@@ -96,7 +96,7 @@ void PanelPauseBase::OnClick_Replay() {
     if (!popupControl || !popupControl->popups[static_cast<int>(PopupType::retryConfirm)]) return;
     // Whichever way the confirmation starts the stage over, this popup goes with it.
     engine::Ref<PanelPauseBase> self(this);
-    if (auto* confirm = dynamic_cast<PanelRetryConfirm*>(popupControl->Open(PopupType::retryConfirm)))
+    if (auto* confirm = popupControl->Open<PanelRetryConfirm>(PopupType::retryConfirm))
         confirm->onRetry = [self] {
             if (self && self->popupControl) self->popupControl->Close(self->popupType, false);
         };

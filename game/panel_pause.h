@@ -6,7 +6,7 @@
 
 #include "engine/scene_object.h"
 #include "engine/widgets/button.h"
-#include "shell/base/popup_base.h"
+#include "kit/popup_base.h"
 
 // One on/off switch: a pill track and a knob; a tap flips it and reports the new value.
 class PauseToggle : public engine::Component {

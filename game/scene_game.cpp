@@ -4,8 +4,8 @@
 #include "catalogue/global_data.h"
 #include "game/game_block_pool.h"
 #include "game/touch_checker.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/popup_control.h"
+#include "kit/event_bus.h"
+#include "kit/popup_control.h"
 
 using Marlo::EventBusSystem::EventBus;
 

@@ -3,7 +3,7 @@
 
 #include "engine/scene_object.h"
 #include "game/game_controller.h"
-#include "shell/base/scene_base.h"
+#include "kit/scene_base.h"
 
 class PopupControl;
 

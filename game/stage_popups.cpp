@@ -3,12 +3,12 @@
 
 #include "game/panel_hint.h"
 #include "game/panel_pause.h"
+#include "kit/plain_popup.h"
+#include "kit/popup_control.h"
 #include "rewards/panel_move_reward.h"
 #include "rewards/panel_retry_confirm.h"
 #include "rewards/panel_reward_stage_enter.h"
 #include "rewards/panel_stage_move_confirm.h"
-#include "shell/base/plain_popup.h"
-#include "shell/base/popup_control.h"
 
 void AddStagePlayPopups(engine::SceneObject& root, PopupControl& popups) {
     auto put = [&popups](PopupType type, PopupBase& popup) { popups.popups[static_cast<int>(type)] = &popup; };

@@ -7,7 +7,7 @@
 
 #include "engine/gestures.h"
 #include "engine/vector.h"
-#include "shell/base/singleton_mb.h"
+#include "kit/singleton_mb.h"
 
 // One per world. Objects register a callback per gesture; a touch that starts on a
 // registered object makes it the touch target until the finger is lifted, so only one block

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/device_util.h"
+#include "platform/device_platform.h"
 
 namespace engine {
 class Application;

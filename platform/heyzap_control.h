@@ -10,8 +10,8 @@
 #include <string>
 
 #include "engine/scheduler.h"
+#include "kit/singleton_mb.h"
 #include "platform/ad_sdk.h"
-#include "shell/base/singleton_mb.h"
 
 namespace engine {
 class Application;

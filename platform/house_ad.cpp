@@ -15,7 +15,7 @@
 #include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
 #include "engine/world.h"
-#include "shell/base/easing_util.h"
+#include "kit/easing_util.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Registering the clear panels and their two companions.
 #include "rewards/clear_popups.h"
 
+#include "kit/popup_control.h"
 #include "rewards/panel_clear.h"
 #include "rewards/panel_levelup.h"
 #include "rewards/panel_stage_all_clear.h"
-#include "shell/base/popup_control.h"
 
 void AddClearPopups(engine::SceneObject& root, PopupControl& popups, const ClearPanelServices& services) {
     popups.popups[static_cast<int>(PopupType::clear)] = &PanelClear::Build(root, services);

@@ -4,17 +4,17 @@
 #include <fmt/format.h>
 
 #include "catalogue/global_data.h"
-#include "catalogue/mode_type.h"
 #include "catalogue/table_puzzle.h"
 #include "engine/random.h"
 #include "engine/widgets/sprite.h"
 #include "engine/world.h"
+#include "kit/easing_util.h"
+#include "kit/mode_type.h"
+#include "kit/popup_control.h"
 #include "platform/heyzap_control.h"
 #include "rewards/panel_hint_stage_reward.h"
 #include "rewards/reward_ad_button.h"
 #include "rewards/reward_amount.h"
-#include "shell/base/easing_util.h"
-#include "shell/base/popup_control.h"
 
 using Marlo::EventBusSystem::EventBus;
 
@@ -124,7 +124,7 @@ void InGameRewardAdButton::Clicked(int type) {
         offer->HideAll();
         PopupControl* popups = offer->popupControl;
         if (!popups || !popups->popups[static_cast<int>(PopupType::hintStageReward)]) return;
-        if (auto* reward = dynamic_cast<PanelHintStageReward*>(popups->Open(PopupType::hintStageReward)))
+        if (auto* reward = popups->Open<PanelHintStageReward>(PopupType::hintStageReward))
             reward->Set(offered, GetRewardNumRandomly(offered), PanelHintStageReward::Mode::Bonus);
     });
 }

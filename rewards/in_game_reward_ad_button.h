@@ -7,8 +7,8 @@
 #include "engine/scene_object.h"
 #include "engine/scheduler.h"
 #include "engine/tween.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/game_event_type.h"
+#include "kit/event_bus.h"
+#include "kit/game_event_type.h"
 
 class PopupControl;
 class RewardAdButton;

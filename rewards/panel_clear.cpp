@@ -5,16 +5,16 @@
 
 #include <fmt/format.h>
 
-#include "catalogue/enum_util.h"
 #include "catalogue/global_data.h"
 #include "catalogue/table_puzzle.h"
 #include "catalogue/table_stage.h"
 #include "engine/collider.h"
 #include "engine/world.h"
+#include "kit/easing_util.h"
+#include "kit/enum_util.h"
+#include "kit/popup_control.h"
+#include "kit/style.h"
 #include "rewards/reward_ad_button.h"
-#include "shell/base/easing_util.h"
-#include "shell/base/popup_control.h"
-#include "shell/base/style.h"
 #include "storage/constants.h"
 #include "storage/user_storage.h"
 

@@ -3,17 +3,17 @@
 
 #include <fmt/format.h>
 
+#include "catalogue/block_theme_infos.h"
 #include "catalogue/game_mode_control.h"
 #include "catalogue/global_data.h"
 #include "engine/audio.h"
 #include "engine/world.h"
-#include "game/block_theme_infos.h"
+#include "kit/popup_control.h"
+#include "kit/style.h"
 #include "platform/heyzap_control.h"
 #include "rewards/panel_hint_stage_reward.h"
 #include "rewards/reward_ad_button.h"
 #include "rewards/reward_amount.h"
-#include "shell/base/popup_control.h"
-#include "shell/base/style.h"
 #include "storage/user_storage.h"
 
 namespace {
@@ -111,12 +111,7 @@ void PanelClearBase::Set(int totalMove, GameClearResult clearResult, std::functi
     }
     const int pack = GlobalData::CurStageType();
     if (const GameModeControl* packs = services.modeControl) {
-        if (engine::Sprite* plate = levelMark.Get()) {
-            std::string name = packs->GetSpriteName_Plate(pack);
-            constexpr std::string_view prefix = "plate_";
-            if (name.starts_with(prefix)) name.erase(0, prefix.size());
-            plate->picture = "art/game/plates/" + name + ".svg";
-        }
+        if (engine::Sprite* plate = levelMark.Get()) plate->picture = packs->GetPlatePicture(pack);
         if (engine::Label* l = levelMarkName.Get()) l->text = packs->GetModeName(pack);
     }
     Show(levelMark, services.modeControl != nullptr);
@@ -228,7 +223,7 @@ void PanelClearBase::OnClick_Reward(PuzzleRewardType t) {
         EventBus::Dispatch(GameEventType::AD_END, placement);
         PopupControl* popups = control.Get();
         if (!popups || !popups->popups[static_cast<int>(PopupType::hintStageReward)]) return;
-        if (auto* reward = dynamic_cast<PanelHintStageReward*>(popups->Open(PopupType::hintStageReward)))
+        if (auto* reward = popups->Open<PanelHintStageReward>(PopupType::hintStageReward))
             reward->Set(t, GetRewardNumRandomly(t), PanelHintStageReward::Mode::Bonus);
     });
 }

@@ -11,10 +11,10 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
-#include "shell/base/back_button_control.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/game_event_type.h"
-#include "shell/base/popup_base.h"
+#include "kit/back_key_receiver.h"
+#include "kit/event_bus.h"
+#include "kit/game_event_type.h"
+#include "kit/popup_base.h"
 
 namespace engine {
 class Audio;

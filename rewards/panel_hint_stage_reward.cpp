@@ -10,12 +10,12 @@
 #include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
 #include "engine/world.h"
+#include "kit/easing_util.h"
+#include "kit/popup_control.h"
+#include "kit/style.h"
 #include "rewards/number_plus_actor.h"
-#include "rewards/reward_sound.h"
-#include "shell/base/easing_util.h"
-#include "shell/base/popup_control.h"
 #include "rewards/reward_rays.h"
-#include "shell/base/style.h"
+#include "rewards/reward_sound.h"
 #include "storage/user_storage.h"
 
 namespace {

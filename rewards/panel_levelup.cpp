@@ -6,10 +6,10 @@
 #include <fmt/format.h>
 
 #include "engine/audio.h"
-#include "shell/base/easing_util.h"
-#include "shell/base/popup_control.h"
+#include "kit/easing_util.h"
+#include "kit/popup_control.h"
+#include "kit/style.h"
 #include "rewards/reward_rays.h"
-#include "shell/base/style.h"
 
 namespace {
 

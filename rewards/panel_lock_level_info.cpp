@@ -6,9 +6,8 @@
 #include <stdexcept>
 
 #include "engine/widgets/sprite.h"
-#include "shell/base/popup_control.h"
-#include "shell/base/style.h"
-#include "shell/game_manager.h"
+#include "kit/popup_control.h"
+#include "kit/style.h"
 #include "storage/user_storage.h"
 
 namespace {
@@ -33,8 +32,7 @@ std::string PanelLockLevelInfo::LevelImagePicture(int level) { return fmt::forma
 void PanelLockLevelInfo::Set(int level) {
     if (level < 0 || level >= static_cast<int>(levelNames.size()) || level >= static_cast<int>(levelImages.size()))
         throw std::out_of_range(fmt::format("PanelLockLevelInfo: no level {}", level));
-    const GameManager* m = GameManager::instance();
-    const int needed = m ? m->GetNeededStarCountForLevelOpen(level) : 0;
+    const int needed = neededStarCount ? neededStarCount(level) : 0;
     const int stars = UserStorage::TotalStar();
     if (engine::Label* l = lblLevelName.Get()) l->text = UiStyle::Text(levelNames[static_cast<std::size_t>(level)]);
     for (std::size_t i = 0; i < levelImages.size(); ++i)

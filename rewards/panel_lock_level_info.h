@@ -1,12 +1,14 @@
 // The locked-level popup: the level's name and emblem, the stars that open it and how far the user's stars have come.
 #pragma once
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
-#include "shell/base/popup_base.h"
+#include "kit/popup_base.h"
 
 class PanelLockLevelInfo : public PopupBase {
 public:
@@ -15,6 +17,8 @@ public:
     engine::Ref<engine::ProgressBar> conditionBar;
     std::vector<engine::Ref<engine::SceneObject>> levelImages;  // one per level, beginner first
     std::vector<std::string> levelNames{"QB_UI_0011", "QB_UI_0012", "QB_UI_0013", "QB_UI_0014", "QB_UI_0015"};
+    // The stars a level asks for, as the lobby counts them; without it a level asks for none.
+    std::function<int(int level)> neededStarCount;
 
     // The base Init, then btnClose closes this popup.
     void Init(PopupType type) override;

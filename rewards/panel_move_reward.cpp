@@ -7,13 +7,13 @@
 #include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
 #include "engine/world.h"
+#include "kit/easing_util.h"
+#include "kit/event_bus.h"
+#include "kit/game_event_type.h"
+#include "kit/math_util.h"
+#include "kit/popup_control.h"
+#include "kit/style.h"
 #include "rewards/reward_sound.h"
-#include "shell/base/easing_util.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/game_event_type.h"
-#include "shell/base/math_util.h"
-#include "shell/base/popup_control.h"
-#include "shell/base/style.h"
 
 using Marlo::EventBusSystem::EventBus;
 

@@ -5,7 +5,7 @@
 
 #include "engine/scene_object.h"
 #include "engine/scheduler.h"
-#include "shell/base/popup_base.h"
+#include "kit/popup_base.h"
 
 namespace engine {
 class Button;

@@ -5,12 +5,12 @@
 
 #include "engine/widgets/button.h"
 #include "engine/widgets/sprite.h"
+#include "kit/event_bus.h"
+#include "kit/game_event_type.h"
+#include "kit/popup_control.h"
+#include "kit/style.h"
 #include "platform/heyzap_control.h"
 #include "rewards/reward_ad_button.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/game_event_type.h"
-#include "shell/base/popup_control.h"
-#include "shell/base/style.h"
 
 using Marlo::EventBusSystem::EventBus;
 

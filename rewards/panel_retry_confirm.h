@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "engine/scene_object.h"
-#include "shell/base/popup_base.h"
+#include "kit/popup_base.h"
 
 namespace engine {
 class Button;

@@ -4,10 +4,10 @@
 #include "engine/tween.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
-#include "shell/base/easing_util.h"
-#include "shell/base/popup_control.h"
-#include "shell/base/style.h"
-#include "shell/base/tween_act.h"
+#include "kit/easing_util.h"
+#include "kit/popup_control.h"
+#include "kit/style.h"
+#include "kit/tween_act.h"
 
 namespace {
 

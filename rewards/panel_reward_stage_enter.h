@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/scene_object.h"
-#include "shell/base/popup_base.h"
+#include "kit/popup_base.h"
 
 class TweenAct;
 

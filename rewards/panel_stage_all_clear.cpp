@@ -3,15 +3,15 @@
 
 #include <fmt/format.h>
 
-#include "catalogue/enum_util.h"
 #include "catalogue/game_mode_control.h"
 #include "catalogue/global_data.h"
 #include "catalogue/table_puzzle.h"
 #include "engine/audio.h"
-#include "shell/base/easing_util.h"
-#include "shell/base/popup_control.h"
+#include "kit/easing_util.h"
+#include "kit/enum_util.h"
+#include "kit/popup_control.h"
+#include "kit/style.h"
 #include "rewards/reward_rays.h"
-#include "shell/base/style.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
+#include "kit/popup_base.h"
 #include "rewards/panel_clear_base.h"
-#include "shell/base/popup_base.h"
 
 // Needs no Set: it reads the current pack when it opens.
 class PanelStageAllClear : public PopupBase {

@@ -2,8 +2,8 @@
 #include "rewards/panel_stage_move_confirm.h"
 
 #include "engine/widgets/button.h"
-#include "shell/base/popup_control.h"
-#include "shell/base/style.h"
+#include "kit/popup_control.h"
+#include "kit/style.h"
 
 void PanelStageMoveConfirm::Init(PopupType type) {
     PopupBase::Init(type);

@@ -9,9 +9,9 @@
 #include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
 #include "engine/world.h"
+#include "kit/event_bus.h"
+#include "kit/style.h"
 #include "platform/heyzap_control.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/style.h"
 #include "storage/date_formats.h"
 #include "storage/user_storage.h"
 

@@ -7,7 +7,7 @@
 #include "core/puzzle_records.h"
 #include "engine/scene_object.h"
 #include "engine/scheduler.h"
-#include "shell/base/game_event_type.h"
+#include "kit/game_event_type.h"
 #include "time/time_util.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 // Drawing a reward amount.
 #include "rewards/reward_amount.h"
 
-#include "shell/base/math_util.h"
+#include "kit/math_util.h"
 #include "storage/user_storage.h"
 
 int GetRewardNumRandomly(PuzzleRewardType rewardType) {

@@ -2,9 +2,9 @@
 #include "rewards/reward_popups.h"
 
 #include "engine/world.h"
+#include "kit/popup_control.h"
 #include "rewards/panel_hint_stage_reward.h"
 #include "rewards/reward_sound.h"
-#include "shell/base/popup_control.h"
 
 void AddRewardPopups(engine::SceneObject& root, PopupControl& popups, engine::Audio* audio) {
     if (audio && root.GetWorld()) RewardSound::SetAudio(*root.GetWorld(), audio);

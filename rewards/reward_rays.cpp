@@ -4,7 +4,7 @@
 #include "engine/scene_object.h"
 #include "engine/tween.h"
 #include "engine/widgets/sprite.h"
-#include "shell/base/style.h"
+#include "kit/style.h"
 
 engine::Sprite& AddRays(engine::SceneObject& parent, const std::string& name, engine::Vector3 at, float size, float turn,
                         float seconds) {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/widgets/sprite.h"
-#include "shell/base/style.h"
+#include "kit/style.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/render/fonts.h"
 #include "engine/widgets/widget.h"
 #include "engine/world.h"
-#include "shell/base/style.h"
+#include "kit/style.h"
 
 namespace {
 

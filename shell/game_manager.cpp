@@ -5,42 +5,30 @@
 
 #include <fmt/format.h>
 
-#include "catalogue/enum_util.h"
 #include "catalogue/game_mode_control.h"
 #include "catalogue/global_data.h"
 #include "catalogue/table_stage.h"
 #include "engine/application.h"
 #include "engine/audio.h"
-#include "engine/log.h"
 #include "engine/localization.h"
+#include "engine/log.h"
 #include "engine/world.h"
 #include "engine/widgets/widget.h"
 #include "game/game_block_pool.h"
 #include "game/game_controller.h"
 #include "game/scene_game.h"
-#include "game/stage_popups.h"
 #include "game/touch_checker.h"
-#include "rewards/clear_popups.h"
-#include "rewards/panel_levelup.h"
+#include "kit/enum_util.h"
+#include "kit/panel_notice.h"
+#include "kit/popup_control.h"
+#include "kit/style.h"
 #include "platform/ads_play_control.h"
 #include "platform/banner_check.h"
 #include "platform/log_wrapper.h"
-#include "rewards/panel_lock_level_info.h"
+#include "rewards/panel_levelup.h"
 #include "rewards/reward_amount.h"
-#include "rewards/reward_popups.h"
-#include "shell/base/back_button_control.h"
-#include "shell/base/panel_exit_game.h"
-#include "shell/base/panel_notice.h"
-#include "shell/base/panel_transition.h"
-#include "shell/base/plain_popup.h"
-#include "shell/base/popup_control.h"
-#include "shell/base/scene_changer.h"
-#include "shell/base/style.h"
-#include "shell/panel_language.h"
-#include "shell/scene_option.h"
-#include "shell/scene_select_level.h"
-#include "shell/scene_select_stage.h"
-#include "shell/scene_title.h"
+#include "shell/back_button_control.h"
+#include "shell/scene_changer.h"
 #include "storage/build_settings.h"
 #include "storage/encrypted_prefs.h"
 #include "storage/user_storage.h"
@@ -68,80 +56,7 @@ GameManager* GameManager::instance() {
     return world ? world->Slot<InstanceSlot>().manager.Get() : nullptr;
 }
 
-GameManager& GameManager::Build(engine::World& world, Services services) {
-    if (!services.store) throw std::invalid_argument("the game manager needs a preference store");
-    engine::SceneObject& lobby = *world.CreateObject("Lobby");
-    engine::SceneObject& managerObject = *lobby.CreateChild("GameManager");
-    GameManager& manager = managerObject.AddComponent<GameManager>();
-    world.Slot<InstanceSlot>().manager = &manager;
-    manager.services_ = services;
-    EncryptedPrefs::SetStore(services.store);
-    if (services.audio) UserStorage::SetAudio(services.audio);
-    UiStyle::SetTexts(services.texts);
-    manager.starCountForLevelup = GameModeControl::LoadStarCountForLevelup();
-
-    manager.popupControl = &managerObject.AddComponent<PopupControl>();
-    manager.sceneChanger = &managerObject.AddComponent<SceneChanger>();
-    manager.sceneChanger->popupControl = manager.popupControl;
-    manager.gameModeControl = &managerObject.AddComponent<GameModeControl>();
-    manager.gameModeControl->SetAudio(services.audio);
-    manager.gameModeControl->SetLocalization(services.texts);
-    manager.gameModeControl->SetCatalogue(&manager.catalogue);
-    manager.dailyPuzzleChecker = &DailyPuzzleChecker::instance();
-    manager.adsPlayControl = &managerObject.AddComponent<AdsPlayControl>();
-    manager.bannerCheck = &managerObject.AddComponent<BannerCheck>();
-    UserStorage::SetPlayerChangeHandler([] {
-        if (GameManager* m = instance()) m->OnChangePlayer();
-    });
-
-    engine::SceneObject& poolObject = *managerObject.CreateChild("GameBlockPool");
-    manager.gameBlockPool = &poolObject.AddComponent<GameBlockPool>();
-    manager.gameBlockPool->themeInfos = &manager.blockThemeInfos;
-    GameModeControl* packs = manager.gameModeControl;
-    manager.gameBlockPool->obstacleFixedTypeOf = [packs](int pack) { return packs->GetObstacleFixedType(pack); };
-
-    // The screens, each hidden until the changer enters it.
-    engine::SceneObject& screens = *lobby.CreateChild("Screens");
-    SceneChanger& changer = *manager.sceneChanger;
-    changer.scenes[static_cast<int>(SceneType::title)] = &SceneTitle::Build(screens);
-    changer.scenes[static_cast<int>(SceneType::SelectLevel)] = &SceneSelectLevel::Build(screens);
-    changer.scenes[static_cast<int>(SceneType::SelectStage)] = &SceneSelectStage::Build(screens);
-    changer.scenes[static_cast<int>(SceneType::Option)] = &SceneOption::Build(screens, services.application);
-
-    engine::SceneObject& gameObject = *screens.CreateChild("SceneGame");
-    manager.sceneGame = &gameObject.AddComponent<SceneGame>();
-    engine::SceneObject& controllerObject = *gameObject.CreateChild("GameController");
-    GameController& controller = controllerObject.AddComponent<GameController>();
-    manager.gameController = &controller;
-    controller.catalogue = &manager.catalogue;
-    controller.modeControl = manager.gameModeControl;
-    controller.boardArt = &manager.blockThemeInfos.board;
-    controller.blockPool = manager.gameBlockPool;
-    controller.audio = services.audio;
-    controller.localization = services.texts;
-    controller.onGotoStageList = [] {
-        if (GameManager* m = instance()) m->ChangeTo(SceneType::SelectStage);
-    };
-    controller.popupControl = manager.popupControl;
-    manager.sceneGame->popupControl = manager.popupControl;
-    changer.scenes[static_cast<int>(SceneType::Game)] = manager.sceneGame;
-
-    engine::SceneObject& popupRoot = *lobby.CreateChild("Popups");
-    PopupControl& popups = *manager.popupControl;
-    PanelExitGame& exit = PanelExitGame::Build(popupRoot);
-    exit.application = services.application;
-    popups.popups[static_cast<int>(PopupType::exitGame)] = &exit;
-    popups.popups[static_cast<int>(PopupType::notice)] = &PanelNotice::Build(popupRoot);
-    popups.popups[static_cast<int>(PopupType::loading)] = &BuildPlainPopup(popupRoot, "PanelLoading", "MJ_LOADING_WAIT");
-    popups.popups[static_cast<int>(PopupType::language)] = &PanelLanguage::Build(popupRoot);
-    AddStagePlayPopups(popupRoot, popups);
-    AddClearPopups(popupRoot, popups, {services.audio, manager.gameModeControl, &manager.catalogue});
-    popups.popups[static_cast<int>(PopupType::lockLevelInfo)] = &PanelLockLevelInfo::Build(popupRoot);
-    AddRewardPopups(popupRoot, popups, services.audio);
-    popups.popups[static_cast<int>(PopupType::transition)] = &PanelTransition::Build(popupRoot);
-    popups.block = &UiStyle::MakeBlocker(lobby);
-    return manager;
-}
+void GameManager::SetInstance(engine::World& world, GameManager& manager) { world.Slot<InstanceSlot>().manager = &manager; }
 
 void GameManager::Init() {
     // 1. The bus: its first use creates it.
@@ -360,9 +275,9 @@ void GameManager::HandleLevelOpen(std::function<void()> onEnd) {
     }
     if (highest < 0 || !HasPopup(PopupType::levelUp)) return onEnd();
     // An open popup answers null and keeps its own close action: go on rather than wait.
-    PopupBase* popup = OpenPopup(PopupType::levelUp, onEnd);
-    if (!popup) return onEnd();
-    if (auto* levelUp = dynamic_cast<PanelLevelup*>(popup)) levelUp->Set(highest);
+    PanelLevelup* levelUp = OpenPopup<PanelLevelup>(PopupType::levelUp, onEnd);
+    if (!levelUp) return onEnd();
+    levelUp->Set(highest);
 }
 
 void GameManager::OpenPanel_NewPlayer(std::function<void(int rewardCount)> onEnd) {
@@ -423,7 +338,7 @@ void GameManager::OpenLoading_DataLoad() { popupControl->OpenLoading_Load(); }
 void GameManager::CloseLoading_DataLoad() { popupControl->CloseLoading_Load(); }
 
 void GameManager::OpenNotice(const std::string& msg) {
-    if (auto* notice = dynamic_cast<PanelNotice*>(OpenPopup(PopupType::notice))) notice->Set(msg);
+    if (auto* notice = OpenPopup<PanelNotice>(PopupType::notice)) notice->Set(msg);
 }
 
 void GameManager::TellIfProgressIsNotSaved() {
@@ -457,12 +372,7 @@ bool GameManager::HasPopup(PopupType type) const {
 std::string GameManager::GetModeName(int modeType) const { return gameModeControl->GetModeName(modeType); }
 std::string GameManager::GetSpriteName_Plate(int modeType) const { return gameModeControl->GetSpriteName_Plate(modeType); }
 
-std::string GameManager::GetPlatePicture(int modeType) const {
-    std::string name = GetSpriteName_Plate(modeType);
-    constexpr std::string_view prefix = "plate_";
-    if (name.starts_with(prefix)) name.erase(0, prefix.size());
-    return "art/game/plates/" + name + ".svg";
-}
+std::string GameManager::GetPlatePicture(int modeType) const { return gameModeControl->GetPlatePicture(modeType); }
 
 int GameManager::GetThemePrice(int stageType) const { return gameModeControl->GetModePrice(stageType); }
 int GameManager::GetObstacleFixedType(int modeType) const { return gameModeControl->GetObstacleFixedType(modeType); }

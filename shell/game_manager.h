@@ -5,17 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/block_theme_infos.h"
 #include "catalogue/game_clear_result.h"
-#include "catalogue/mode_type.h"
 #include "catalogue/table_puzzle.h"
 #include "core/block.h"
 #include "core/puzzle_records.h"
 #include "engine/scene_object.h"
-#include "game/block_theme_infos.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/game_event_type.h"
-#include "shell/base/popup_type.h"
-#include "shell/base/scene_type.h"
+#include "kit/event_bus.h"
+#include "kit/game_event_type.h"
+#include "kit/mode_type.h"
+#include "kit/popup_control.h"
+#include "kit/popup_type.h"
+#include "kit/scene_type.h"
 #include "storage/build_settings.h"
 
 namespace engine {
@@ -61,7 +62,8 @@ public:
 
     // The game manager of the current world, or null before Build.
     static GameManager* instance();
-    // Throws std::invalid_argument without a store. Nothing runs until Init.
+    // Throws std::invalid_argument without a store. Nothing runs until Init. It lives with
+    // the screens it builds (lobby.cpp), so this class needs none of their headers.
     static GameManager& Build(engine::World& world, Services services);
 
     // ---- the fields, in their order; an empty one is a component this build lacks ----
@@ -115,10 +117,19 @@ public:
 
     // ---- popups ----
     PopupBase* OpenPopup(PopupType type, std::function<void()> onClose = {});
+    // The popup control's typed look-ups: the popup as its own class T.
+    template <class T>
+    T* OpenPopup(PopupType type, std::function<void()> onClose = {}) {
+        return popupControl->Open<T>(type, std::move(onClose));
+    }
     void ClosePopup(PopupType type);
     void ClosePopupWithoutTween(PopupType type);
     PopupType GetTopPopupType() const;
     PopupBase* GetOpeningPopup(PopupType type) const;
+    template <class T>
+    T* GetOpeningPopup(PopupType type) const {
+        return popupControl->GetOpeningPopup<T>(type);
+    }
     // Whether this build has a popup of type.
     bool HasPopup(PopupType type) const;
     bool IsScreenBlocked() const;
@@ -207,6 +218,8 @@ public:
     bool CanUseCloud();
 
 private:
+    // Makes manager the one instance() answers in world.
+    static void SetInstance(engine::World& world, GameManager& manager);
     // Every tenth of a second until the trusted date is known; then the run date is
     // stored and the day-rollover check starts.
     void CheckDateSynchronized();

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "engine/localization.h"
-#include "shell/base/style.h"
+#include "kit/style.h"
 
 void LanguageButton::Init(std::function<void(const std::string&)> handler) {
     onClick = handler ? std::move(handler) : [](const std::string&) {};

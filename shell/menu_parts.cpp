@@ -2,8 +2,8 @@
 #include "shell/menu_parts.h"
 
 #include "engine/widgets/widget.h"
-#include "shell/base/popup_control.h"
-#include "shell/base/style.h"
+#include "kit/popup_control.h"
+#include "kit/style.h"
 #include "shell/game_manager.h"
 
 namespace menu {

@@ -5,7 +5,7 @@
 
 #include "engine/scene_object.h"
 #include "engine/widgets/sprite.h"
-#include "shell/base/popup_type.h"
+#include "kit/popup_type.h"
 
 namespace menu {
 

@@ -3,8 +3,8 @@
 
 #include "engine/localization.h"
 #include "engine/widgets/sprite.h"
-#include "shell/base/popup_control.h"
-#include "shell/base/style.h"
+#include "kit/popup_control.h"
+#include "kit/style.h"
 #include "shell/g.h"
 #include "storage/user_storage.h"
 

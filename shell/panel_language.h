@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/widgets/button.h"
-#include "shell/base/popup_base.h"
+#include "kit/popup_base.h"
 #include "shell/language_button.h"
 
 // Choosing a language stores it (which switches the texts), points the fonts at it, moves

@@ -2,8 +2,8 @@
 #include "shell/scene_option.h"
 
 #include "engine/application.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/style.h"
+#include "kit/event_bus.h"
+#include "kit/style.h"
 #include "shell/game_manager.h"
 #include "shell/menu_parts.h"
 #include "storage/constants.h"

@@ -3,7 +3,7 @@
 
 #include "engine/scene_object.h"
 #include "engine/widgets/button.h"
-#include "shell/base/scene_base.h"
+#include "kit/scene_base.h"
 #include "shell/custom_toggle.h"
 
 namespace engine {

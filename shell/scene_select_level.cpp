@@ -3,15 +3,15 @@
 
 #include <fmt/format.h>
 
-#include "catalogue/enum_util.h"
 #include "catalogue/game_mode_control.h"
 #include "catalogue/table_stage.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/style.h"
+#include "kit/enum_util.h"
+#include "kit/event_bus.h"
+#include "kit/popup_control.h"
+#include "kit/style.h"
+#include "rewards/panel_lock_level_info.h"
 #include "shell/game_manager.h"
 #include "shell/menu_parts.h"
-#include "rewards/panel_lock_level_info.h"
-#include "shell/base/popup_control.h"
 #include "storage/user_storage.h"
 
 using Marlo::EnumUtil;
@@ -145,7 +145,7 @@ void LevelSelectButton::OnClickBTN() {
     GameManager* m = GameManager::instance();
     if (!m) return;
     if (IsLocked()) {
-        if (auto* panel = dynamic_cast<PanelLockLevelInfo*>(m->OpenPopup(PopupType::lockLevelInfo))) panel->Set(stageType);
+        if (auto* panel = m->OpenPopup<PanelLockLevelInfo>(PopupType::lockLevelInfo)) panel->Set(stageType);
     } else {
         OpenPack();
     }

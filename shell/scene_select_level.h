@@ -4,13 +4,13 @@
 #include <functional>
 #include <vector>
 
-#include "catalogue/mode_type.h"
 #include "engine/scene_object.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/game_event_type.h"
-#include "shell/base/scene_base.h"
+#include "kit/event_bus.h"
+#include "kit/game_event_type.h"
+#include "kit/mode_type.h"
+#include "kit/scene_base.h"
 
 // One tab: its button (quiet while another tab is chosen), the accent pill shown while it
 // is chosen, and the page it shows.

@@ -5,14 +5,14 @@
 
 #include <stdexcept>
 
-#include "catalogue/enum_util.h"
 #include "catalogue/global_data.h"
 #include "catalogue/table_stage.h"
 #include "engine/collider.h"
 #include "engine/world.h"
-#include "shell/base/custom_wrap_content.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/style.h"
+#include "kit/custom_wrap_content.h"
+#include "kit/enum_util.h"
+#include "kit/event_bus.h"
+#include "kit/style.h"
 #include "shell/game_manager.h"
 #include "shell/menu_parts.h"
 #include "storage/user_storage.h"

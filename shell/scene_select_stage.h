@@ -3,13 +3,13 @@
 
 #include <vector>
 
-#include "catalogue/mode_type.h"
 #include "engine/render/canvas.h"
 #include "engine/scene_object.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
-#include "shell/base/scene_base.h"
+#include "kit/mode_type.h"
+#include "kit/scene_base.h"
 #include "shell/stage_scroll_view.h"
 
 class SceneSelectStage : public SceneBase {

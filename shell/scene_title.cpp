@@ -3,20 +3,20 @@
 
 #include <fmt/format.h>
 
-#include "catalogue/mode_type.h"
 #include "catalogue/table_stage.h"
 #include "engine/log.h"
 #include "engine/tween.h"
+#include "kit/easing_util.h"
+#include "kit/event_bus.h"
+#include "kit/mode_type.h"
+#include "kit/popup_control.h"
+#include "kit/style.h"
 #include "platform/heyzap_control.h"
 #include "rewards/panel_hint_stage_reward.h"
 #include "rewards/reward_ad_button.h"
-#include "shell/base/easing_util.h"
-#include "shell/base/popup_control.h"
-#include "shell/base/scene_changer.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/style.h"
 #include "shell/game_manager.h"
 #include "shell/menu_parts.h"
+#include "shell/scene_changer.h"
 #include "storage/date_formats.h"
 #include "storage/user_storage.h"
 #include "time/time_util.h"
@@ -93,7 +93,7 @@ void SceneTitle::OnClick_AD(PuzzleRewardType rewardType) {
         GameManager* m = GameManager::instance();
         if (!m) return;
         // The reward popup credits the amount as soon as it is handed over.
-        if (auto* reward = dynamic_cast<PanelHintStageReward*>(m->OpenPopup(PopupType::hintStageReward)))
+        if (auto* reward = m->OpenPopup<PanelHintStageReward>(PopupType::hintStageReward))
             reward->Set(rewardType, GetRewardNum(rewardType), PanelHintStageReward::Mode::Bonus);
     });
 }

@@ -7,9 +7,9 @@
 #include "engine/scene_object.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/sprite.h"
-#include "shell/base/popup_type.h"
-#include "shell/base/scene_base.h"
-#include "shell/level_mark.h"
+#include "kit/popup_type.h"
+#include "kit/scene_base.h"
+#include "shell/title_play_button.h"
 
 class RewardAdButton;
 

@@ -13,8 +13,8 @@
 #include "engine/tween.h"
 #include "engine/widgets/widget.h"
 #include "engine/world.h"
-#include "shell/base/easing_util.h"
-#include "shell/base/style.h"
+#include "kit/easing_util.h"
+#include "kit/style.h"
 #include "shell/game_manager.h"
 #include "shell/menu_parts.h"
 

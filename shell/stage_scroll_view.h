@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "shell/base/scroll_view_base.h"
+#include "kit/scroll_view_base.h"
 #include "shell/stage_button.h"
 
 class StageScrollViewItem : public ScrollViewItemBase {

@@ -7,4 +7,4 @@ if(NOT TARGET Mcrypt::Mcrypt)
     IMPORTED_LOCATION "${MCRYPT_LIBRARY}"
     INTERFACE_INCLUDE_DIRECTORIES "${MCRYPT_INCLUDE_DIR}")
 endif()
-target_link_libraries(game PUBLIC Mcrypt::Mcrypt)
+target_link_libraries(services PUBLIC Mcrypt::Mcrypt)

@@ -5,14 +5,14 @@
 #include <stdexcept>
 #include <utility>
 
-#include "catalogue/enum_util.h"
 #include "engine/audio.h"
 #include "engine/localization.h"
 #include "engine/world.h"
+#include "kit/enum_util.h"
+#include "kit/event_bus.h"
+#include "kit/game_event_type.h"
 #include "platform/device_util.h"
 #include "platform/leaderboard_reporter.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/game_event_type.h"
 #include "storage/constants.h"
 #include "storage/date_formats.h"
 #include "storage/encrypted_prefs.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/mode_type.h"
 #include "engine/key_value_store.h"
+#include "kit/mode_type.h"
 #include "storage/player_get_type.h"
 
 namespace engine {

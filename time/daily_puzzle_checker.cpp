@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "engine/world.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/game_event_type.h"
+#include "kit/event_bus.h"
+#include "kit/game_event_type.h"
 #include "storage/date_formats.h"
 #include "storage/user_storage.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/scheduler.h"
-#include "shell/base/singleton_mb.h"
+#include "kit/singleton_mb.h"
 #include "time/time_util.h"
 
 // Runs while the title screen is shown (TurnOn on entering, TurnOff on leaving), on the

@@ -2,8 +2,8 @@
 #include "time/next_day_checker.h"
 
 #include "engine/world.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/game_event_type.h"
+#include "kit/event_bus.h"
+#include "kit/game_event_type.h"
 #include "storage/user_storage.h"
 #include "time/ntp_date_time.h"
 #include "time/time_util.h"

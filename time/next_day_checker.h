@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/scheduler.h"
-#include "shell/base/singleton_mb.h"
+#include "kit/singleton_mb.h"
 
 // Silent until the network clock is synchronised: a device date is not trusted to start a
 // new day (it would hand out the day's attendance reward for a turned clock). Whoever

@@ -107,6 +107,9 @@ double NtpDateTime::RealtimeSinceStartup() const {
     return (world ? *world : engine::World::Current()).GetClock().RealtimeSinceStartup();
 }
 
+// The trusted now of the whole game is this clock's.
+DateTime TimeUtil::Now() { return NtpDateTime::instance().Now(); }
+
 DateTime NtpDateTime::Now() const {
     if (!DateSynchronized) return TimeUtil::DeviceNow();
     const double elapsed = RealtimeSinceStartup() - _responseReceivedTime;

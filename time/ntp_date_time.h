@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/scheduler.h"
-#include "shell/base/singleton_mb.h"
+#include "kit/singleton_mb.h"
 #include "time/ntp_exchange.h"
 #include "time/ntp_packet.h"
 #include "time/time_util.h"

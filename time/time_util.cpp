@@ -9,7 +9,6 @@
 #include <stdexcept>
 
 #include "engine/world.h"
-#include "time/ntp_date_time.h"
 
 namespace {
 
@@ -34,7 +33,7 @@ std::int64_t OffsetAt(const icu::TimeZone& zone, std::int64_t utcMs) {
 
 }  // namespace
 
-DateTime TimeUtil::Now() { return NtpDateTime::instance().Now(); }
+// TimeUtil::Now is the network clock's answer, so it is defined with the clock (ntp_date_time.cpp).
 
 DateTime TimeUtil::DeviceNow() {
     const engine::World* world = engine::World::CurrentOrNull();

@@ -18,10 +18,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "catalogue/mode_type.h"
-#include "core/map_writer.h"
 #include "core/grid_notation.h"
+#include "core/map_writer.h"
 #include "core/puzzle_records.h"
+#include "kit/mode_type.h"
 #include "tools/gen/catalogue_db.h"
 #include "tools/gen/harvest.h"
 #include "tools/gen/plan.h"

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <set>
 
-#include "catalogue/enum_util.h"
 #include "engine/folders.h"
 #include "engine/localization.h"
 #include "engine/resources.h"
+#include "kit/enum_util.h"
 #include "progress_fixture.h"
 #include "storage/user_storage.h"
 

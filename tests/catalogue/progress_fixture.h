@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue/mode_type.h"
 #include "catalogue/table_puzzle.h"
 #include "catalogue_files.h"
 #include "engine/key_value_store.h"
 #include "engine/world.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/game_event_type.h"
+#include "kit/event_bus.h"
+#include "kit/game_event_type.h"
+#include "kit/mode_type.h"
 #include "storage/encrypted_prefs.h"
 
 // Every event with its parameter's text, in the order dispatched.

@@ -7,9 +7,9 @@
 #include <functional>
 #include <set>
 
-#include "catalogue/mode_type.h"
 #include "catalogue/sqlite_util.h"
 #include "catalogue_files.h"
+#include "kit/mode_type.h"
 
 namespace {
 

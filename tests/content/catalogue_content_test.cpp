@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "catalogue/mode_type.h"
 #include "catalogue/table_puzzle.h"
 #include "core/cluster.h"
 #include "core/puzzle.h"
 #include "engine/folders.h"
+#include "kit/mode_type.h"
 #include "support/drags.h"
 
 namespace {

@@ -22,17 +22,17 @@
 #include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
 #include "engine/world.h"
-#include "shell/base/back_button_control.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/panel_credit.h"
-#include "shell/base/panel_exit_game.h"
-#include "shell/base/panel_notice.h"
-#include "shell/base/panel_transition.h"
-#include "shell/base/plain_popup.h"
-#include "shell/base/popup_control.h"
-#include "shell/base/scene_base.h"
-#include "shell/base/scene_changer.h"
-#include "shell/base/style.h"
+#include "kit/event_bus.h"
+#include "kit/panel_credit.h"
+#include "kit/panel_exit_game.h"
+#include "kit/panel_notice.h"
+#include "kit/panel_transition.h"
+#include "kit/plain_popup.h"
+#include "kit/popup_control.h"
+#include "kit/scene_base.h"
+#include "kit/style.h"
+#include "shell/back_button_control.h"
+#include "shell/scene_changer.h"
 
 using Marlo::EventBusSystem::EventBus;
 using Marlo::EventBusSystem::EventParam;
@@ -154,7 +154,7 @@ public:
 
 private:
     void OpenNotice(const std::string& key) {
-        if (auto* notice = dynamic_cast<PanelNotice*>(popups->Open(PopupType::notice))) notice->Set(texts->Get(key));
+        if (auto* notice = popups->Open<PanelNotice>(PopupType::notice)) notice->Set(texts->Get(key));
     }
 };
 

@@ -11,7 +11,7 @@
 
 #include "e2e/e2e_layout.h"
 #include "engine/render/image.h"
-#include "shell/base/style.h"
+#include "kit/style.h"
 
 namespace {
 

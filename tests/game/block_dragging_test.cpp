@@ -5,7 +5,7 @@
 
 #include "engine/tween.h"
 #include "game/touch_checker.h"
-#include "shell/base/popup_control.h"
+#include "kit/popup_control.h"
 
 namespace {
 

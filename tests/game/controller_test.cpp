@@ -8,10 +8,10 @@
 #include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
 #include "game/game_block_pool.h"
+#include "game/level_mark.h"
+#include "kit/popup_control.h"
 #include "rewards/panel_clear.h"
 #include "rewards/panel_retry_confirm.h"
-#include "shell/base/popup_control.h"
-#include "shell/level_mark.h"
 #include "storage/user_storage.h"
 
 namespace {
@@ -105,7 +105,7 @@ TEST_F(Controller_, AClearWritesTheRecordOpensTheNextStageAndCountsOnce) {
     world_->Run(0.5f);
     PopupControl& popups = *play_->popups;
     ASSERT_TRUE(popups.IsOpen(PopupType::clear));
-    auto& panel = dynamic_cast<PanelClear&>(popups.PopupAt(PopupType::clear));
+    auto& panel = popups.PopupAt<PanelClear>(PopupType::clear);
     EXPECT_FALSE(panel.btnNext->Object().ActiveSelf());
     world_->Run(panel.ActTime());
     ASSERT_TRUE(panel.btnNext->Object().ActiveSelf());
@@ -128,7 +128,7 @@ TEST_F(Controller_, RetryStartsTheSameStageAfresh) {
     PopupControl& popups = *play_->popups;
     ASSERT_TRUE(popups.IsOpen(PopupType::retryConfirm));
     EXPECT_EQ(c.TotalMove(), 1);
-    dynamic_cast<PanelRetryConfirm&>(popups.PopupAt(PopupType::retryConfirm)).btnOK->onClick();
+    popups.PopupAt<PanelRetryConfirm>(PopupType::retryConfirm).btnOK->onClick();
     EXPECT_FALSE(popups.IsOpen(PopupType::retryConfirm));
     EXPECT_EQ(c.TotalMove(), 0);
     EXPECT_TRUE(GCB::blockpositionList().empty());

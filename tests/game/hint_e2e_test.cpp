@@ -9,11 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "catalogue/mode_type.h"
 #include "catalogue/table_puzzle.h"
 #include "engine/folders.h"
 #include "engine/key_value_store.h"
 #include "engine/world.h"
+#include "kit/mode_type.h"
 #include "storage/encrypted_prefs.h"
 #include "storage/user_storage.h"
 #include "support/headless_run.h"

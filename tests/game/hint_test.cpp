@@ -4,17 +4,17 @@
 #include <optional>
 
 #include "catalogue/table_stage.h"
+#include "engine/application.h"
 #include "engine/world.h"
 #include "game/find_solution_crt.h"
 #include "game/hint_button.h"
 #include "game/hint_checker.h"
 #include "game/panel_hint.h"
 #include "game/panel_pause.h"
-#include "engine/application.h"
+#include "kit/popup_control.h"
+#include "kit/popup_type.h"
 #include "platform/heyzap_control.h"
 #include "platform/scripted_ad_sdk.h"
-#include "shell/base/popup_control.h"
-#include "shell/base/popup_type.h"
 #include "stage_play_fixture.h"
 #include "storage/user_storage.h"
 #include "support/positions.h"
@@ -309,7 +309,7 @@ class HintButtonTest : public AutomaticHint {
 protected:
     HintButton& Button() { return *Controller().hintButton.Get(); }
     PopupControl& Popups() { return *play_->popups; }
-    PanelHint& Hint() { return *dynamic_cast<PanelHint*>(Popups().popups[static_cast<int>(PopupType::hint)].Get()); }
+    PanelHint& Hint() { return Popups().PopupAt<PanelHint>(PopupType::hint); }
     void Press(engine::Button& b) {
         ASSERT_TRUE(b.Object().ActiveInHierarchy()) << b.Object().Name();
         b.onClick();
@@ -485,7 +485,7 @@ TEST_F(HintButtonTest, APauseDuringHintModeLeavesItsMarksAlone) {
     ASSERT_TRUE(GCB::HintMode());
     Press(Controller().btnPause);
     ASSERT_TRUE(Popups().IsOpen(PopupType::pause));
-    auto& pause = *dynamic_cast<PanelPause*>(Popups().popups[static_cast<int>(PopupType::pause)].Get());
+    auto& pause = Popups().PopupAt<PanelPause>(PopupType::pause);
     Press(pause.btnResume);
     EXPECT_FALSE(Checker().on);
     TouchBackground();
@@ -501,7 +501,7 @@ TEST_F(HintButtonTest, PauseShowsAndWritesTheFourSwitchesAndStopsTheAutomaticHin
     ASSERT_TRUE(Controller().btnPause->IsEnabled());
     Press(Controller().btnPause);
     ASSERT_TRUE(Popups().IsOpen(PopupType::pause));
-    auto& pause = *dynamic_cast<PanelPause*>(Popups().popups[static_cast<int>(PopupType::pause)].Get());
+    auto& pause = Popups().PopupAt<PanelPause>(PopupType::pause);
     const std::array<bool, 4> shown{UserStorage::Bgm(), UserStorage::SFX(), false, true};
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(pause.toggles[i]->value, shown[i]) << i;
     EXPECT_TRUE(pause.btnReplay->IsEnabled());  // it asks the retry confirmation

@@ -7,9 +7,9 @@
 
 #include <unistd.h>
 
-#include "catalogue/mode_type.h"
 #include "catalogue/table_puzzle.h"
 #include "engine/folders.h"
+#include "kit/mode_type.h"
 #include "support/headless_run.h"
 
 namespace {

@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include "catalogue/game_mode_control.h"
-#include "catalogue/mode_type.h"
 #include "engine/audio.h"
 #include "engine/collider.h"
 #include "engine/folders.h"
@@ -20,8 +19,9 @@
 #include "engine/world.h"
 #include "game/block_movement.h"
 #include "game/game_controller.h"
-#include "support/stage_play.h"
+#include "kit/mode_type.h"
 #include "support/recording_audio.h"
+#include "support/stage_play.h"
 
 // Beginner stage 5: the player block at (2, 0); vertical blocks at (0, 3) length 3, (1, 4)
 // and (2, 5) length 2 stand in its way; a horizontal block lies at (5, 3). Blocks are named

@@ -14,16 +14,16 @@
 #include "engine/render/canvas.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/widget.h"
+#include "kit/popup_base.h"
+#include "kit/popup_control.h"
+#include "kit/scene_base.h"
 #include "rewards/panel_clear.h"
 #include "rewards/panel_levelup.h"
 #include "rewards/panel_lock_level_info.h"
-#include "shell/base/popup_base.h"
-#include "shell/base/popup_control.h"
-#include "shell/base/scene_base.h"
-#include "shell/base/scene_changer.h"
 #include "shell/g.h"
 #include "shell/menu_lobby_fixture.h"
 #include "shell/panel_language.h"
+#include "shell/scene_changer.h"
 #include "storage/user_storage.h"
 
 namespace {
@@ -84,7 +84,7 @@ protected:
     void Choose(const std::string& language) {
         Go(SceneType::Option);
         ASSERT_NE(Open(PopupType::language), nullptr);
-        auto& panel = dynamic_cast<PanelLanguage&>(manager_->popupControl->PopupAt(PopupType::language));
+        auto& panel = manager_->popupControl->PopupAt<PanelLanguage>(PopupType::language);
         LanguageButton* button = panel.FindLanguageButton(language);
         ASSERT_NE(button, nullptr) << language;
         button->btnLanguage->onClick();

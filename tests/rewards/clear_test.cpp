@@ -20,7 +20,9 @@
 #include "engine/widgets/widget.h"
 #include "engine/world.h"
 #include "game/game_controller.h"
-#include "support/stage_play.h"
+#include "kit/plain_popup.h"
+#include "kit/popup_control.h"
+#include "kit/style.h"
 #include "platform/heyzap_control.h"
 #include "platform/scripted_ad_sdk.h"
 #include "rewards/clear_popups.h"
@@ -30,12 +32,10 @@
 #include "rewards/panel_stage_all_clear.h"
 #include "rewards/reward_ad_button.h"
 #include "rewards/reward_popups.h"
-#include "shell/base/plain_popup.h"
-#include "shell/base/popup_control.h"
-#include "shell/base/style.h"
 #include "storage/encrypted_prefs.h"
 #include "storage/user_storage.h"
 #include "support/recording_audio.h"
+#include "support/stage_play.h"
 
 namespace {
 
@@ -84,10 +84,10 @@ protected:
         fs::remove_all(dir_);
     }
 
-    PanelClear& Panel() { return dynamic_cast<PanelClear&>(popups->PopupAt(PopupType::clear)); }
+    PanelClear& Panel() { return popups->PopupAt<PanelClear>(PopupType::clear); }
     // Opens the stage-clear panel and fills it as stage play does; counts the act's ends.
     PanelClear& Open(GameClearResult result, int stars, int added = 0, bool hideDaily = false) {
-        PanelClear* panel = dynamic_cast<PanelClear*>(popups->Open(PopupType::clear));
+        PanelClear* panel = popups->Open<PanelClear>(PopupType::clear);
         EXPECT_NE(panel, nullptr);
         panel->Set(12, stars, added, result, hideDaily, [this] { ++actEnds; }, [this] { ++stagesTaps; },
                    [this] { ++nextTaps; }, [] {});
@@ -435,7 +435,7 @@ TEST_F(ClearPanels, ThePackCompletedPopupSpeaksOfALevelAThemedPackOrAHardPack) {
                        {ultimate, "QB_UI_0039", "QB_UI_0049"},
                        {paris, "QB_UI_0102", "QB_UI_0144"},
                        {hard_001, "QB_UI_0142", "QB_UI_0143"}};
-    auto& popup = dynamic_cast<PanelStageAllClear&>(popups->PopupAt(PopupType::StageAllClear));
+    auto& popup = popups->PopupAt<PanelStageAllClear>(PopupType::StageAllClear);
     for (const Case& k : cases) {
         GlobalData::CurStageType(k.pack);
         ASSERT_NE(popups->Open(PopupType::StageAllClear), nullptr);
@@ -451,7 +451,7 @@ TEST_F(ClearPanels, ThePackCompletedPopupSpeaksOfALevelAThemedPackOrAHardPack) {
 }
 
 TEST_F(ClearPanels, TheLevelUpPopupShowsTheLevelsNameAndOnlyItsEmblem) {
-    auto& popup = dynamic_cast<PanelLevelup&>(popups->PopupAt(PopupType::levelUp));
+    auto& popup = popups->PopupAt<PanelLevelup>(PopupType::levelUp);
     const char* names[] = {"QB_UI_0011", "QB_UI_0012", "QB_UI_0013", "QB_UI_0014", "QB_UI_0015"};
     for (int level = 0; level < 5; ++level) {
         ASSERT_NE(popups->Open(PopupType::levelUp), nullptr);
@@ -506,11 +506,11 @@ TEST_F(StagePlayClear, ThePacksLastStageOpensThePackCompletedPopupFirstOnlyOnIts
         EXPECT_EQ(popups.IsOpen(PopupType::clear), !first);
         if (first) {
             world->Run(0.5f);
-            dynamic_cast<PanelStageAllClear&>(popups.PopupAt(PopupType::StageAllClear)).btnClose->onClick();
+            popups.PopupAt<PanelStageAllClear>(PopupType::StageAllClear).btnClose->onClick();
             world->Run(0.5f);
             ASSERT_TRUE(popups.IsOpen(PopupType::clear));
         }
-        auto& panel = dynamic_cast<PanelClear&>(popups.PopupAt(PopupType::clear));
+        auto& panel = popups.PopupAt<PanelClear>(PopupType::clear);
         EXPECT_EQ(panel.starNum, 2);
         EXPECT_FALSE(panel.lockNextButton);  // beginner's last stage leads on to the next level
         world->Run(panel.ActTime() + 0.1f);

@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include "catalogue/global_data.h"
-#include "catalogue/mode_type.h"
 #include "core/puzzle.h"
 #include "engine/application.h"
 #include "engine/folders.h"
@@ -24,11 +23,12 @@
 #include "engine/world.h"
 #include "game/block_movement.h"
 #include "game/game_controller.h"
-#include "support/stage_play.h"
+#include "kit/event_bus.h"
+#include "kit/mode_type.h"
+#include "kit/popup_control.h"
 #include "platform/heyzap_control.h"
 #include "platform/scripted_ad_sdk.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/popup_control.h"
+#include "support/stage_play.h"
 
 namespace playoffer {
 
@@ -65,7 +65,7 @@ protected:
     PopupControl& Popups() { return *play_->popups; }
     template <class P>
     P& Popup(PopupType type) {
-        return *dynamic_cast<P*>(Popups().popups[static_cast<int>(type)].Get());
+        return Popups().PopupAt<P>(type);
     }
     bool IsOpen(PopupType type) { return Popups().IsOpen(type); }
 

@@ -14,15 +14,15 @@
 #include "engine/key_value_store.h"
 #include "engine/widgets/widget.h"
 #include "engine/world.h"
+#include "kit/popup_control.h"
+#include "kit/style.h"
 #include "platform/heyzap_control.h"
 #include "platform/scripted_ad_sdk.h"
 #include "rewards/reward_popups.h"
-#include "shell/base/popup_control.h"
-#include "shell/base/style.h"
 #include "storage/encrypted_prefs.h"
 #include "storage/user_storage.h"
-#include "time/time_util.h"
 #include "support/recording_audio.h"
+#include "time/time_util.h"
 
 namespace rewardtest {
 

@@ -16,12 +16,12 @@ using Mode = PanelHintStageReward::Mode;
 class RewardPopupTest : public rewardtest::RewardWorld {
 protected:
     PanelHintStageReward& Popup(PopupType type = PopupType::hintStageReward) {
-        return dynamic_cast<PanelHintStageReward&>(popups->PopupAt(type));
+        return popups->PopupAt<PanelHintStageReward>(type);
     }
     // Opens the popup and fills it at once, as every opener does.
     PanelHintStageReward& OpenWith(PuzzleRewardType type, int amount, Box box = Box::Normal) {
         closed = 0;
-        auto* popup = dynamic_cast<PanelHintStageReward*>(popups->Open(PopupType::hintStageReward, [this] { ++closed; }));
+        auto* popup = popups->Open<PanelHintStageReward>(PopupType::hintStageReward, [this] { ++closed; });
         EXPECT_NE(popup, nullptr);
         popup->Set(type, amount, Mode::Bonus, box);
         return *popup;
@@ -130,7 +130,7 @@ TEST_F(RewardPopupTest, OnlyTheBoxOfItsTypeShowsAndTheClosedBoxOpens) {
         ASSERT_FALSE(popups->IsOpen(PopupType::hintStageReward));
     }
     // The daily clear steps are the bronze, silver and gold boxes.
-    auto* popup = dynamic_cast<PanelHintStageReward*>(popups->Open(PopupType::hintStageReward));
+    auto* popup = popups->Open<PanelHintStageReward>(PopupType::hintStageReward);
     popup->SetDailyReward(PuzzleRewardType::Hint, 2, PanelHintStageReward::DailyClearType::Step2);
     EXPECT_TRUE(popup->closedBoxes[static_cast<int>(Box::Silver)]->ActiveSelf());
     EXPECT_EQ(UserStorage::Hint(), 2);
@@ -147,7 +147,7 @@ TEST_F(RewardPopupTest, TheUserCannotCloseItAndAnEarlyCloseOrATornDownWorldKeeps
     EXPECT_EQ(closed, 1);
 
     // The attendance reward popup is a second object of the same popup.
-    auto* attendance = dynamic_cast<PanelHintStageReward*>(popups->Open(PopupType::attendanceReward));
+    auto* attendance = popups->Open<PanelHintStageReward>(PopupType::attendanceReward);
     ASSERT_NE(attendance, nullptr);
     EXPECT_NE(attendance, &popup);
     attendance->Set(PuzzleRewardType::Hint, 3, Mode::Bonus);

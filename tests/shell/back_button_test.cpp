@@ -1,8 +1,8 @@
 // The back key per screen and per popup: leave the screen, close the top popup at once, or do nothing while blocked.
 #include <gtest/gtest.h>
 
-#include "shell/base/back_button_control.h"
-#include "shell/base/panel_exit_game.h"
+#include "kit/panel_exit_game.h"
+#include "shell/back_button_control.h"
 #include "shell/lobby_fixture.h"
 
 namespace shelltest {

@@ -8,7 +8,6 @@
 
 #include <unistd.h>
 
-#include "catalogue/enum_util.h"
 #include "catalogue/global_data.h"
 #include "catalogue/table_stage.h"
 #include "engine/folders.h"
@@ -16,14 +15,15 @@
 #include "engine/localization.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "kit/custom_wrap_content.h"
+#include "kit/enum_util.h"
+#include "kit/event_bus.h"
+#include "kit/popup_control.h"
+#include "kit/scroll_view_base.h"
+#include "kit/style.h"
 #include "rewards/panel_lock_level_info.h"
-#include "shell/base/custom_wrap_content.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/popup_control.h"
-#include "shell/base/scene_changer.h"
-#include "shell/base/scroll_view_base.h"
-#include "shell/base/style.h"
 #include "shell/game_manager.h"
+#include "shell/scene_changer.h"
 #include "shell/scene_select_level.h"
 #include "shell/scene_select_stage.h"
 #include "storage/user_storage.h"
@@ -426,7 +426,7 @@ TEST_F(LobbyListsTest, ALockedLevelOpensItsPopupWithTheStarsItNeeds) {
     EXPECT_EQ(manager_->GetTopPopupType(), PopupType::lockLevelInfo);
     EXPECT_EQ(manager_->GetCurSceneType(), SceneType::SelectLevel);
     EXPECT_EQ(UserStorage::CurStageType(), beginner);
-    auto& panel = dynamic_cast<PanelLockLevelInfo&>(manager_->popupControl->PopupAt(PopupType::lockLevelInfo));
+    auto& panel = manager_->popupControl->PopupAt<PanelLockLevelInfo>(PopupType::lockLevelInfo);
     const int needed = manager_->GetNeededStarCountForLevelOpen(super);
     ASSERT_GT(needed, 120);
     EXPECT_EQ(panel.lblLevelName->text, texts_.Get("QB_UI_0014"));

@@ -21,10 +21,10 @@
 #include "engine/widgets/label.h"
 #include "engine/world.h"
 #include "game/game_controller.h"
+#include "kit/event_bus.h"
+#include "kit/panel_notice.h"
+#include "kit/popup_control.h"
 #include "rewards/panel_levelup.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/panel_notice.h"
-#include "shell/base/popup_control.h"
 #include "shell/game_manager.h"
 #include "storage/user_storage.h"
 #include "time/next_day_checker.h"
@@ -75,7 +75,7 @@ protected:
         return false;
     }
     std::string NoticeText() {
-        auto* notice = dynamic_cast<PanelNotice*>(manager_->GetOpeningPopup(PopupType::notice));
+        auto* notice = manager_->GetOpeningPopup<PanelNotice>(PopupType::notice);
         return notice && notice->lblMessage ? notice->lblMessage->text : std::string("(no notice)");
     }
 
@@ -180,7 +180,7 @@ TEST_F(ManagerTest, PassingTwoThresholdsOpensBothLevelsAndOnePopupForTheHigher) 
         EXPECT_FALSE(TableStage::instance().IsLocked(level, manager_->catalogue.GetStartStageId(level))) << level;
     EXPECT_TRUE(TableStage::instance().IsLocked(super, manager_->catalogue.GetStartStageId(super)));
     ASSERT_EQ(manager_->GetTopPopupType(), PopupType::levelUp);
-    auto& popup = dynamic_cast<PanelLevelup&>(*manager_->GetOpeningPopup(PopupType::levelUp));
+    auto& popup = (*manager_->GetOpeningPopup<PanelLevelup>(PopupType::levelUp));
     EXPECT_EQ(popup.lblDesc->text, "QB_UI_0013");  // no texts in this world: the key shows
     for (int level = 0; level < 5; ++level) EXPECT_EQ(popup.levelImages[level]->Object().ActiveSelf(), level == 2) << level;
     EXPECT_EQ(ended, 0);

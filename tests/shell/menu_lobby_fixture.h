@@ -13,8 +13,8 @@
 #include "engine/key_value_store.h"
 #include "engine/localization.h"
 #include "engine/world.h"
-#include "shell/base/scene_changer.h"
 #include "shell/game_manager.h"
+#include "shell/scene_changer.h"
 #include "storage/user_storage.h"
 
 class MenuLobbyTest : public ::testing::Test {

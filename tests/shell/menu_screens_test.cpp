@@ -17,15 +17,15 @@
 #include "engine/localization.h"
 #include "engine/render/fonts.h"
 #include "engine/world.h"
+#include "game/level_mark.h"
+#include "kit/event_bus.h"
+#include "kit/popup_control.h"
 #include "platform/heyzap_control.h"
 #include "platform/scripted_ad_sdk.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/popup_control.h"
-#include "shell/base/scene_changer.h"
 #include "shell/g.h"
 #include "shell/game_manager.h"
-#include "shell/level_mark.h"
 #include "shell/panel_language.h"
+#include "shell/scene_changer.h"
 #include "shell/scene_option.h"
 #include "shell/scene_title.h"
 #include "storage/constants.h"
@@ -244,7 +244,7 @@ TEST_F(MenuScreensTest, ChoosingJapaneseSwitchesTextsFontsAndTheMark) {
     Find("btnLanguage")->GetComponent<engine::Button>()->onClick();
     world_->Run(0.5f);
     ASSERT_EQ(manager_->GetTopPopupType(), PopupType::language);
-    auto& panel = dynamic_cast<PanelLanguage&>(manager_->popupControl->PopupAt(PopupType::language));
+    auto& panel = manager_->popupControl->PopupAt<PanelLanguage>(PopupType::language);
     ASSERT_EQ(panel.btnLanguageList.size(), engine::Localization::KnownLanguages().size());
     for (std::string_view code : engine::Localization::KnownLanguages())
         EXPECT_NE(panel.FindLanguageButton(std::string(code)), nullptr) << code;

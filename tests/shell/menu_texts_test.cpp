@@ -16,11 +16,11 @@
 #include "engine/localization.h"
 #include "engine/widgets/label.h"
 #include "engine/world.h"
+#include "kit/popup_control.h"
+#include "kit/style.h"
 #include "rewards/panel_clear.h"
 #include "rewards/panel_levelup.h"
 #include "rewards/panel_lock_level_info.h"
-#include "shell/base/popup_control.h"
-#include "shell/base/style.h"
 #include "shell/game_manager.h"
 #include "storage/encrypted_prefs.h"
 #include "storage/user_storage.h"
@@ -79,7 +79,7 @@ TEST_F(MenuTexts, NoScreenOrPopupOfTheMenusShowsARawKey) {
         Go(SceneType::SelectLevel);
         ExpectNoRawText("pack list");
         Open(PopupType::lockLevelInfo);
-        dynamic_cast<PanelLockLevelInfo&>(*manager_->GetOpeningPopup(PopupType::lockLevelInfo)).Set(advanced);
+        (*manager_->GetOpeningPopup<PanelLockLevelInfo>(PopupType::lockLevelInfo)).Set(advanced);
         ExpectNoRawText("locked-level popup");
         manager_->ClosePopupWithoutTween(PopupType::lockLevelInfo);
         for (ModeType pack : {beginner, paris, hard_001}) {
@@ -93,13 +93,13 @@ TEST_F(MenuTexts, NoScreenOrPopupOfTheMenusShowsARawKey) {
             }
         }
         Open(PopupType::levelUp);
-        dynamic_cast<PanelLevelup&>(*manager_->GetOpeningPopup(PopupType::levelUp)).Set(ultimate);
+        (*manager_->GetOpeningPopup<PanelLevelup>(PopupType::levelUp)).Set(ultimate);
         ExpectNoRawText("level-up popup");
         manager_->ClosePopupWithoutTween(PopupType::levelUp);
         GlobalData::CurStageID(1);
         for (GameClearResult result : {GameClearResult::good, GameClearResult::great, GameClearResult::wonderful, GameClearResult::perfect}) {
             Open(PopupType::clear);
-            dynamic_cast<PanelClear&>(*manager_->GetOpeningPopup(PopupType::clear))
+            (*manager_->GetOpeningPopup<PanelClear>(PopupType::clear))
                 .Set(12, 3, 3, result, false, [] {}, [] {}, [] {}, [] {});
             world_->Run(4);
             ExpectNoRawText("clear panel " + std::to_string(static_cast<int>(result)));

@@ -4,11 +4,11 @@
 #include "engine/application.h"
 #include "engine/collider.h"
 #include "engine/localization.h"
-#include "shell/base/panel_credit.h"
-#include "shell/base/panel_exit_game.h"
-#include "shell/base/panel_notice.h"
-#include "shell/base/plain_popup.h"
-#include "shell/base/pop_up.h"
+#include "kit/panel_credit.h"
+#include "kit/panel_exit_game.h"
+#include "kit/panel_notice.h"
+#include "kit/plain_popup.h"
+#include "kit/pop_up.h"
 #include "shell/lobby_fixture.h"
 
 namespace shelltest {

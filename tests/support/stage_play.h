@@ -7,7 +7,7 @@
 #include "engine/world.h"
 #include "game/game_controller.h"
 #include "game/scene_game.h"
-#include "shell/base/popup_control.h"
+#include "kit/popup_control.h"
 #include "shell/game_manager.h"
 
 // The same wiring the game runs (GameManager::Build and its start-up steps), so a fixture

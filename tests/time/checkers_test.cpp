@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "engine/key_value_store.h"
-#include "shell/base/event_bus.h"
-#include "shell/base/game_event_type.h"
+#include "kit/event_bus.h"
+#include "kit/game_event_type.h"
 #include "storage/encrypted_prefs.h"
 #include "storage/user_storage.h"
 #include "time/daily_puzzle_checker.h"

@@ -10,12 +10,12 @@
 
 #include <unistd.h>
 
-#include "catalogue/mode_type.h"
 #include "catalogue/table_puzzle.h"
 #include "core/cluster.h"
 #include "core/map_writer.h"
 #include "core/puzzle.h"
 #include "engine/folders.h"
+#include "kit/mode_type.h"
 #include "support/blocks.h"
 #include "support/drags.h"
 #include "support/positions.h"

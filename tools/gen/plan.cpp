@@ -6,7 +6,7 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "catalogue/mode_type.h"
+#include "kit/mode_type.h"
 
 namespace {
 

@@ -1,7 +1,0 @@
-// The wrap step, then the owner's hook.
-#include "shell/base/custom_wrap_content.h"
-
-void CustomWrapContent::Wrap() {
-    engine::WrapContent::Wrap();
-    if (onWrapContent) onWrapContent();
-}

@@ -1,0 +1,114 @@
+// Builds the lobby in one world: the game manager, every screen and every popup, wired together.
+#include "shell/game_manager.h"
+
+#include <stdexcept>
+
+#include "catalogue/game_mode_control.h"
+#include "engine/world.h"
+#include "game/block_movement.h"
+#include "game/game_block_pool.h"
+#include "game/game_controller.h"
+#include "game/scene_game.h"
+#include "game/stage_popups.h"
+#include "kit/panel_exit_game.h"
+#include "kit/panel_notice.h"
+#include "kit/panel_transition.h"
+#include "kit/plain_popup.h"
+#include "kit/popup_control.h"
+#include "kit/style.h"
+#include "platform/ads_play_control.h"
+#include "platform/banner_check.h"
+#include "rewards/clear_popups.h"
+#include "rewards/panel_lock_level_info.h"
+#include "rewards/reward_popups.h"
+#include "shell/panel_language.h"
+#include "shell/scene_changer.h"
+#include "shell/scene_option.h"
+#include "shell/scene_select_level.h"
+#include "shell/scene_select_stage.h"
+#include "shell/scene_title.h"
+#include "storage/encrypted_prefs.h"
+#include "storage/user_storage.h"
+#include "time/daily_puzzle_checker.h"
+
+GameManager& GameManager::Build(engine::World& world, Services services) {
+    if (!services.store) throw std::invalid_argument("the game manager needs a preference store");
+    engine::SceneObject& lobby = *world.CreateObject("Lobby");
+    engine::SceneObject& managerObject = *lobby.CreateChild("GameManager");
+    GameManager& manager = managerObject.AddComponent<GameManager>();
+    SetInstance(world, manager);
+    manager.services_ = services;
+    EncryptedPrefs::SetStore(services.store);
+    if (services.audio) UserStorage::SetAudio(services.audio);
+    UiStyle::SetTexts(services.texts);
+    manager.starCountForLevelup = GameModeControl::LoadStarCountForLevelup();
+
+    manager.popupControl = &managerObject.AddComponent<PopupControl>();
+    manager.sceneChanger = &managerObject.AddComponent<SceneChanger>();
+    manager.sceneChanger->popupControl = manager.popupControl;
+    manager.gameModeControl = &managerObject.AddComponent<GameModeControl>();
+    manager.gameModeControl->SetAudio(services.audio);
+    manager.gameModeControl->SetLocalization(services.texts);
+    manager.gameModeControl->SetCatalogue(&manager.catalogue);
+    manager.dailyPuzzleChecker = &DailyPuzzleChecker::instance();
+    manager.adsPlayControl = &managerObject.AddComponent<AdsPlayControl>();
+    manager.bannerCheck = &managerObject.AddComponent<BannerCheck>();
+    UserStorage::SetPlayerChangeHandler([] {
+        if (GameManager* m = instance()) m->OnChangePlayer();
+    });
+
+    engine::SceneObject& poolObject = *managerObject.CreateChild("GameBlockPool");
+    manager.gameBlockPool = &poolObject.AddComponent<GameBlockPool>();
+    manager.gameBlockPool->themeInfos = &manager.blockThemeInfos;
+    GameModeControl* packs = manager.gameModeControl;
+    manager.gameBlockPool->obstacleFixedTypeOf = [packs](int pack) { return packs->GetObstacleFixedType(pack); };
+    manager.gameBlockPool->makeMovable = [](engine::SceneObject& block, std::vector<BlockState*> states) {
+        block.AddComponent<BlockMovement>().states = std::move(states);
+    };
+
+    // The screens, each hidden until the changer enters it.
+    engine::SceneObject& screens = *lobby.CreateChild("Screens");
+    SceneChanger& changer = *manager.sceneChanger;
+    changer.scenes[static_cast<int>(SceneType::title)] = &SceneTitle::Build(screens);
+    changer.scenes[static_cast<int>(SceneType::SelectLevel)] = &SceneSelectLevel::Build(screens);
+    changer.scenes[static_cast<int>(SceneType::SelectStage)] = &SceneSelectStage::Build(screens);
+    changer.scenes[static_cast<int>(SceneType::Option)] = &SceneOption::Build(screens, services.application);
+
+    engine::SceneObject& gameObject = *screens.CreateChild("SceneGame");
+    manager.sceneGame = &gameObject.AddComponent<SceneGame>();
+    engine::SceneObject& controllerObject = *gameObject.CreateChild("GameController");
+    GameController& controller = controllerObject.AddComponent<GameController>();
+    manager.gameController = &controller;
+    controller.catalogue = &manager.catalogue;
+    controller.modeControl = manager.gameModeControl;
+    controller.boardArt = &manager.blockThemeInfos.board;
+    controller.blockPool = manager.gameBlockPool;
+    controller.audio = services.audio;
+    controller.localization = services.texts;
+    controller.onGotoStageList = [] {
+        if (GameManager* m = instance()) m->ChangeTo(SceneType::SelectStage);
+    };
+    controller.onClearStage = [&manager](GameClearResult gameResult) { manager.HandleClearStage(gameResult); };
+    controller.onInterstitial = [&manager](std::function<void()> then) { manager.HandleInterstitial(std::move(then)); };
+    controller.popupControl = manager.popupControl;
+    manager.sceneGame->popupControl = manager.popupControl;
+    changer.scenes[static_cast<int>(SceneType::Game)] = manager.sceneGame;
+
+    engine::SceneObject& popupRoot = *lobby.CreateChild("Popups");
+    PopupControl& popups = *manager.popupControl;
+    PanelExitGame& exit = PanelExitGame::Build(popupRoot);
+    exit.application = services.application;
+    popups.popups[static_cast<int>(PopupType::exitGame)] = &exit;
+    popups.popups[static_cast<int>(PopupType::notice)] = &PanelNotice::Build(popupRoot);
+    popups.popups[static_cast<int>(PopupType::loading)] = &BuildPlainPopup(popupRoot, "PanelLoading", "MJ_LOADING_WAIT");
+    popups.popups[static_cast<int>(PopupType::language)] = &PanelLanguage::Build(popupRoot);
+    AddStagePlayPopups(popupRoot, popups);
+    AddClearPopups(popupRoot, popups, {services.audio, manager.gameModeControl, &manager.catalogue});
+    PanelLockLevelInfo& lockLevel = PanelLockLevelInfo::Build(popupRoot);
+    lockLevel.neededStarCount = [&manager](int level) { return manager.GetNeededStarCountForLevelOpen(level); };
+    popups.popups[static_cast<int>(PopupType::lockLevelInfo)] = &lockLevel;
+    AddRewardPopups(popupRoot, popups, services.audio);
+    popups.popups[static_cast<int>(PopupType::transition)] = &PanelTransition::Build(popupRoot);
+    popups.block = &UiStyle::MakeBlocker(lobby);
+    return manager;
+}
