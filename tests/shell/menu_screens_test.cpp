@@ -75,7 +75,7 @@ protected:
     T& Screen(SceneType type) {
         return *dynamic_cast<T*>(manager_->sceneChanger->scenes[static_cast<int>(type)].Get());
     }
-    engine::SceneObject* Find(const std::string& name) { return world_->FindObject(name); }
+    engine::SceneObject* Find(const std::string& name) { return world_->FindObject(name, true); }
     void ClearBeginner(int stages) {
         for (int id = 1; id <= stages; ++id) TableStage::instance().SetStageClear(beginner, id, 3, 5, GameClearResult::perfect);
     }
@@ -119,7 +119,7 @@ TEST_F(MenuScreensTest, TheDailyPuzzleOpensOnceTheFourthBeginnerStageIsCleared) 
     // Its button waits for the daily puzzle's screen, which this build does not have.
     Go(SceneType::SelectLevel);
     Go(SceneType::title);
-    ASSERT_NE(Find("btnDailyPuzzle") , nullptr);
+    ASSERT_NE(Find("btnDailyPuzzle"), nullptr);
     EXPECT_FALSE(Find("btnDailyPuzzle")->ActiveSelf());
 }
 
