@@ -59,9 +59,12 @@ public:
         shift_ = 64 - std::countr_zero(slots);
     }
 
-    // Makes room for `more` keys beyond those entered, so that no slot moves while they go in.
-    void Reserve(std::size_t more) {
+    // Makes room for `more` keys beyond those entered, so that no slot moves while they go
+    // in; returns whether slots moved.
+    bool Reserve(std::size_t more) {
+        const bool grows = (used_ + more) * 2 > slots_.size();
         while ((used_ + more) * 2 > slots_.size()) Grow();
+        return grows;
     }
     Slots View() { return Slots{slots_.data(), slots_.size() - 1, shift_}; }
     void Added(std::size_t n) { used_ += n; }
@@ -170,6 +173,7 @@ struct Batch {
 
     // Leaves out the positions the player can leave from when `leaving` is false.
     void Gather(const PositionSpace& space, const KeySet::Slots& slots, const Node& from, bool leaving) {
+        size = 0;
         space.ForEachFreshMove(from.at, from.trail, [&](const Position& next, Trail how) {
             nodes[size] = Node{next, how};
             homes[size] = slots.Home(kPresent | next.key);
@@ -178,7 +182,14 @@ struct Batch {
             return false;
         });
     }
+    // After the table has grown.
+    void Rehome(const KeySet::Slots& slots) {
+        for (std::size_t k = 0; k < size; ++k) homes[k] = slots.Home(kPresent | nodes[k].at.key);
+    }
 };
+
+// Both passes gather the next expansion's moves before they look up the current one's, so
+// that the slots of two expansions load at once.
 
 // Both passes keep the queue's ends and the table in locals: a store into the slots or the
 // nodes could otherwise be taken to change them, and they would be read again each time.
@@ -202,15 +213,20 @@ CLUSTER_PASS std::size_t FindAll(const PositionSpace& space, std::size_t limit, 
         kPresent | space.Start().key | (space.CanLeave(space.Start()) ? kReached : 0);
     keys.Added(1);
     std::size_t tail = 1;
-    for (std::size_t head = 0; head < tail && tail <= limit;) {
+    Batch batches[2];
+    bool gathered = false;  // whether batches[head % 2] holds the moves of node head
+    for (std::size_t head = 0; head < tail && tail <= limit; ++head) {
         queue.SetUsed(tail);
         queue.Reserve(tail + kMaxPerExpansion);
-        keys.Reserve(kMaxPerExpansion);
+        Batch& batch = batches[head % 2];
+        const bool grown = keys.Reserve(kMaxPerExpansion);
         const KeySet::Slots slots = keys.View();
         Node* const nodes = queue.Data();
+        if (!gathered) batch.Gather(space, slots, nodes[head], true);
+        else if (grown) batch.Rehome(slots);
+        gathered = head + 1 < tail;
+        if (gathered) batches[(head + 1) % 2].Gather(space, slots, nodes[head + 1], true);
         const std::size_t before = tail;
-        Batch batch;
-        batch.Gather(space, slots, nodes[head++], true);
         for (std::size_t k = 0; k < batch.size; ++k) {
             const Node& next = batch.nodes[k];
             std::uint64_t& slot = slots.Probe(batch.homes[k], kPresent | next.at.key);
@@ -234,13 +250,16 @@ CLUSTER_PASS std::vector<std::size_t> NumberAll(const PositionSpace& space, std:
     std::size_t tail = sources;
     const KeySet::Slots slots = keys.View();
     Node* const nodes = queue.Data();
+    // Those the player can leave from began the pass: the look-up would find them reached.
+    // Most moves from them are to others of them.
+    Batch batches[2];
+    if (sources > 0) batches[0].Gather(space, slots, nodes[0], false);
     for (std::size_t head = 0; head < tail;) {
         depthEnds.push_back(tail);
-        for (const std::size_t end = tail; head < end;) {
-            Batch batch;
-            // Those the player can leave from began the pass: the look-up would find them
-            // reached. Most moves from them are to others of them.
-            batch.Gather(space, slots, nodes[head++], false);
+        for (const std::size_t end = tail; head < end; ++head) {
+            Batch& batch = batches[head % 2];
+            const bool nextReady = head + 1 < tail;
+            if (nextReady) batches[(head + 1) % 2].Gather(space, slots, nodes[head + 1], false);
             for (std::size_t k = 0; k < batch.size; ++k) {
                 const Node& next = batch.nodes[k];
                 // Always there: the cluster is complete.
@@ -250,6 +269,7 @@ CLUSTER_PASS std::vector<std::size_t> NumberAll(const PositionSpace& space, std:
                 nodes[tail] = next;
                 tail += fresh;
             }
+            if (!nextReady && head + 1 < tail) batches[(head + 1) % 2].Gather(space, slots, nodes[head + 1], false);
         }
     }
     return depthEnds;
