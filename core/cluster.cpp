@@ -189,11 +189,10 @@ struct Batch {
 };
 
 // Both passes gather the next expansion's moves before they look up the current one's, so
-// that the slots of two expansions load at once.
-
-// Both passes keep the queue's ends and the table in locals: a store into the slots or the
-// nodes could otherwise be taken to change them, and they would be read again each time.
-// And each is one loop with the move generation inlined.
+// that the slots of two expansions load at once. They keep the queue's ends and the table
+// in locals: a store into the slots or the nodes could otherwise be taken to change them,
+// and they would be read again each time. And each is one loop with the move generation
+// inlined.
 #if defined(__GNUC__) || defined(__clang__)
 #define CLUSTER_PASS __attribute__((flatten))
 #else
