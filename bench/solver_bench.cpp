@@ -1,12 +1,16 @@
 // Solver speed and memory: the record positions, whole clusters, cluster analysis and the plain search.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <map>
 #include <random>
 #include <string>
@@ -15,10 +19,81 @@
 
 #include "core/cluster.h"
 #include "core/puzzle.h"
+#include "core/puzzle_records.h"
 #include "support/positions.h"
 #include "support/reference_solver.h"
 
+// Heap bytes in use, and the most since the last reset: the memory of one cluster analysis.
+namespace heap {
+std::size_t inUse = 0, peak = 0;
+void ResetPeak() { peak = inUse; }
+}  // namespace heap
+
+// malloc and free behind new and delete, which the compiler takes for a mismatch once inlined.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (!p) throw std::bad_alloc();
+    heap::inUse += malloc_usable_size(p);
+    heap::peak = std::max(heap::peak, heap::inUse);
+    return p;
+}
+void operator delete(void* p) noexcept {
+    if (p) heap::inUse -= malloc_usable_size(p);
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+
 namespace {
+
+// Clusters from about a thousand positions to over half a million (found by climbing over
+// random boards towards the size), as map strings.
+struct SizedCluster {
+    const char* name;
+    const char* map;
+};
+const SizedCluster kSizedClusters[] = {
+    {"1k", "3,2,1,1,2 2,1,0,0,2 4,3,0,0,2 3,4,0,0,2 0,0,1,2,1 2,0,1,2,1 1,0,0,0,3 1,3,1,0,2 0,4,1,0,2 3,0,1,2,1"},
+    {"10k", "3,2,1,1,2 0,4,1,0,3 3,3,0,0,2 1,2,0,0,2 4,4,1,2,1 2,0,1,0,2 0,2,0,0,2 5,3,0,0,3 2,5,1,0,2 4,0,0,0,2"},
+    {"50k", "1,2,1,1,2 0,5,1,0,2 4,3,0,0,2 0,4,1,0,2 5,3,0,0,2 3,2,0,0,2 3,5,1,0,2 5,0,1,2,1 2,0,1,0,2 2,3,0,0,3 0,3,1,0,2 "
+            "0,1,1,0,2"},
+    {"200k", "0,2,1,1,2 5,1,0,0,2 0,0,1,0,2 2,0,1,0,2 4,3,0,0,2 0,4,0,0,2 3,1,0,0,2 1,3,0,0,2 2,1,0,0,2 0,1,1,0,2 5,5,1,2,1 "
+             "3,5,1,0,2"},
+    {"540k", "0,2,1,1,2 5,1,0,0,2 2,0,1,0,2 4,3,0,0,2 0,4,0,0,2 3,1,0,0,2 1,3,0,0,2 2,1,0,0,2 0,1,1,0,2 3,5,1,0,2 2,3,1,0,2 "
+             "2,4,1,0,2"},
+};
+// A 10-move position whose search expands 51 positions: what a single hint costs.
+const char* kShortMap = "0,2,1,1,2 4,1,0,0,2 2,0,1,0,2 3,3,0,0,3 2,5,1,2,1 1,5,1,2,1 2,3,0,0,2 4,3,1,0,2 1,0,0,0,2 0,3,1,2,1 "
+                        "4,4,0,0,2 2,1,0,0,2 3,1,1,2,1";
+
+Board FromMap(const char* map) { return PuzzleRecords::PuzzleInfoBase(map, 0, 0).CreateBoard(); }
+
+// Microseconds of one search, its construction included, as a one-shot solver pays it.
+double TimedSolve(const Board& board) {
+    const auto began = std::chrono::steady_clock::now();
+    Puzzle::Search search(board);
+    search.Run();
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - began).count();
+    benchmark::DoNotOptimize(search.Expanded());
+    return us;
+}
+
+// The first search of a fresh process: this program run again, doing nothing else.
+double ColdSolve(const char* self) {
+    const std::string command = std::string("'") + self + "' --cold-solve";
+    FILE* out = popen(command.c_str(), "r");
+    double us = std::nan("");
+    if (out && std::fscanf(out, "%lf", &us) != 1) us = std::nan("");
+    if (out) pclose(out);
+    return us;
+}
+
+double Median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
 
 // Published times of the fastest public solvers on the same positions, on machines of this
 // kind: a bitboard search in Go and the same author's C++ solver (milliseconds).
@@ -89,6 +164,21 @@ void Explore(benchmark::State& state, const Board& board) {
         size = info.size;
     }
     state.counters["expanded"] = static_cast<double>(size);
+}
+
+// Whole-cluster analysis of one of the sized clusters, with the heap it needs at its peak.
+void ExploreSized(benchmark::State& state, const Board& board) {
+    std::size_t size = 0, bytes = 0;
+    for (auto _ : state) {
+        heap::ResetPeak();
+        const std::size_t before = heap::inUse;
+        ClusterInfo info = ExploreCluster(board);
+        bytes = heap::peak - before;
+        benchmark::DoNotOptimize(info);
+        size = info.size;
+    }
+    state.counters["expanded"] = static_cast<double>(size);
+    state.counters["peak_bytes"] = static_cast<double>(bytes);
 }
 
 void Reference(benchmark::State& state, const Board& board) {
@@ -196,6 +286,11 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--cold-solve") {
+        const Board board = FromMap(kShortMap);  // parsed before the clock starts, as makijam-solve does
+        std::printf("%.2f\n", TimedSolve(board));
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     for (const NamedPosition& p : RecordPositions()) {
         const Board board = BoardFromGrid(p.grid);
@@ -212,6 +307,10 @@ int main(int argc, char** argv) {
     for (const Board& board : ClusterBoards())
         benchmark::RegisterBenchmark(("cluster/" + std::to_string(++n)).c_str(), Solve, board)
             ->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+    for (const SizedCluster& c : kSizedClusters)
+        benchmark::RegisterBenchmark(("cluster-analysis/" + std::string(c.name)).c_str(), ExploreSized, FromMap(c.map))
+            ->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -256,6 +355,32 @@ int main(int argc, char** argv) {
     for (const NamedPosition& p : RecordPositions()) {
         const SummaryReporter::Median m = median("explore/" + std::string(p.name));
         std::printf("%-10s %8.0f positions %8.3f ms %6.0f ns/position\n", p.name, m.expanded, m.ms, m.ms * 1e6 / m.expanded);
+    }
+
+    std::printf("\nwhole-cluster analysis by cluster size (medians; bytes: the heap at its peak)\n");
+    std::printf("%-10s %9s %6s %10s %12s %12s\n", "cluster", "positions", "depth", "ms", "ns/position", "bytes/pos");
+    for (const SizedCluster& c : kSizedClusters) {
+        const SummaryReporter::Median m = median("cluster-analysis/" + std::string(c.name));
+        std::printf("%-10s %9.0f %6d %10.2f %12.0f %12.1f\n", c.name, m.expanded, ExploreCluster(FromMap(c.map)).depth, m.ms,
+                    m.ms * 1e6 / m.expanded, m.peakBytes / m.expanded);
+    }
+
+    // Cold: the first search of a fresh process; warm: a new search object in a process
+    // that has searched before. Both include building the search, as a one-shot solve does.
+    {
+        constexpr int kTimes = 15;
+        const Board shortBoard = FromMap(kShortMap);
+        std::vector<double> cold, warm;
+        char self[4096] = {};
+        const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+        for (int i = 0; i < kTimes && length > 0; ++i) cold.push_back(ColdSolve(self));
+        for (int i = 0; i < kTimes; ++i) warm.push_back(TimedSolve(shortBoard));
+        std::erase_if(cold, [](double us) { return std::isnan(us); });
+        std::printf("\none-shot solve of a 10-move position (51 expanded), search built and run, %d times\n", kTimes);
+        if (cold.empty()) std::printf("cold (fresh process): could not run this program again\n");
+        else std::printf("cold (fresh process): median %.1f us, best %.1f us\n", Median(cold), *std::min_element(cold.begin(), cold.end()));
+        std::printf("warm (new search, warm process): median %.1f us, best %.1f us\n", Median(warm),
+                    *std::min_element(warm.begin(), warm.end()));
     }
 
     double logSum = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <memory>
 #include <numeric>
 #include <stdexcept>
 #include <utility>
@@ -13,85 +14,119 @@
 namespace {
 
 using Position = PositionSpace::Position;
+using Trail = PositionSpace::Trail;
 
-// Keys to their position numbers, open addressing, never more than half full.
-class KeyIndex {
+constexpr std::uint64_t kPresent = std::uint64_t{1} << 63;  // in every used slot, so that 0 is empty
+// Marks a position the backward pass has reached; set from the start for those the player
+// leaves from. Keys use 54 bits at most.
+constexpr std::uint64_t kReached = std::uint64_t{1} << 62;
+// One expansion enters at most this many places: five for each sliding block.
+constexpr std::size_t kMaxPerExpansion = PositionSpace::kMaxSliders * 5;
+
+// The cluster's keys, open addressing, between a quarter and half full: 8 bytes a slot, so
+// that clusters of a few hundred thousand positions keep their table in the caches. A slot
+// holds kPresent | key, and kReached once the backward pass has been there.
+class KeySet {
 public:
-    static constexpr std::uint32_t kAbsent = ~std::uint32_t{0};
+    // The table as a loop keeps it in locals, valid until the next Reserve.
+    struct Slots {
+        std::uint64_t* slots;
+        std::size_t mask;
+        int shift;
 
-    KeyIndex() : slots_(std::size_t{1} << kFirstBits, Slot{0, kAbsent}) {}
-
-    // Makes room for `more` keys beyond those entered, so that no slot moves while they go in.
-    void Reserve(std::size_t more) {
-        while ((used_ + more) * 2 > slots_.size()) Grow();
-    }
-    // Where key is, or the empty slot where it goes; the probe starts loading it first.
-    std::size_t Home(std::uint64_t key) const { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
-    void Prefetch(std::size_t home) const {
+        std::size_t Home(std::uint64_t entry) const { return static_cast<std::size_t>((entry * 0x9E3779B97F4A7C15ull) >> shift); }
+        // A hint that the slot will be read soon, where the compiler offers one.
+        void Prefetch(std::size_t home) const {
 #if defined(__GNUC__) || defined(__clang__)
-        __builtin_prefetch(&slots_[home]);
+            __builtin_prefetch(&slots[home]);
 #else
-        (void)home;
+            (void)home;
 #endif
+        }
+        // The slot holding entry (kPresent | key, marked or not), or the empty slot where it goes.
+        std::uint64_t& Probe(std::size_t home, std::uint64_t entry) const {
+            std::size_t i = home;
+            while (slots[i] != 0 && (slots[i] & ~kReached) != entry) i = (i + 1) & mask;
+            return slots[i];
+        }
+        std::uint64_t& Probe(std::uint64_t entry) const { return Probe(Home(entry), entry); }
+    };
+
+    explicit KeySet(std::size_t keys) {
+        std::size_t slots = std::size_t{1} << kFirstBits;
+        while (keys * 2 > slots) slots *= 2;
+        slots_.assign(slots, 0);
+        shift_ = 64 - std::countr_zero(slots);
     }
-    // The number of key, or kAbsent after entering it as `next`. Room must have been reserved.
-    std::uint32_t FindOrAdd(std::uint64_t key, std::size_t home, std::uint32_t next) {
-        Slot& slot = slots_[ProbeFrom(home, key)];
-        if (slot.index != kAbsent) return slot.index;
-        slot = Slot{key, next};
-        ++used_;
-        return kAbsent;
+
+    // Makes room for `more` keys beyond those entered, so that no slot moves while they go
+    // in; returns whether slots moved.
+    bool Reserve(std::size_t more) {
+        const bool grows = (used_ + more) * 2 > slots_.size();
+        while ((used_ + more) * 2 > slots_.size()) Grow();
+        return grows;
     }
+    Slots View() { return Slots{slots_.data(), slots_.size() - 1, shift_}; }
+    void Added(std::size_t n) { used_ += n; }
 
 private:
-    struct Slot {
-        std::uint64_t key;
-        std::uint32_t index;
-    };
-    static constexpr int kFirstBits = 14;
+    static constexpr int kFirstBits = 10;
 
-    std::size_t ProbeFrom(std::size_t i, std::uint64_t key) const {
-        const std::size_t mask = slots_.size() - 1;
-        while (slots_[i].index != kAbsent && slots_[i].key != key) i = (i + 1) & mask;
-        return i;
-    }
-    // Twice as large each time: the table stays between a quarter and half full, small
-    // enough for the caches of large clusters; every growth rehashes every key.
+    // Twice as large each time, so that the table stays small; every growth rehashes every key.
     void Grow() {
-        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots_.size() * 2, Slot{0, kAbsent}));
+        std::vector<std::uint64_t> old = std::exchange(slots_, std::vector<std::uint64_t>(slots_.size() * 2, 0));
         shift_ -= 1;
-        for (const Slot& s : old)
-            if (s.index != kAbsent) slots_[ProbeFrom(Home(s.key), s.key)] = s;
+        const Slots view = View();
+        for (std::uint64_t entry : old)
+            if (entry != 0) view.Probe(entry & ~kReached) = entry;
     }
-    std::vector<Slot> slots_;
+    std::vector<std::uint64_t> slots_;
     std::size_t used_ = 0;
-    int shift_ = 64 - kFirstBits;
+    int shift_ = 0;
 };
 
-// Calls fn(neighbour) for every position one move away that keeps the player inside; returns
-// whether the player can slide out from here in one drag. Touching the right edge counts:
-// the search lists no move out from there, but the player's free range in play still holds
-// the cell beyond the edge, so one drag takes it out.
-template <class Fn>
-bool ForEachNeighbour(const PositionSpace& space, const Position& at, Fn&& fn) {
-    std::uint8_t runs[PositionSpace::kMaxSliders];
-    bool exit = static_cast<int>(at.key & 7) + space.StartBoard().Blocks()[0].Length() == Board::Width;
-    for (std::uint32_t movable = space.Runs(at, runs); movable; movable &= movable - 1) {
-        const int k = std::countr_zero(movable);
-        const PositionSpace::Slider& s = space.Sliders()[k];
-        const PositionSpace::Run run = PositionSpace::Unpack(s, at.key, runs[k]);
-        PositionSpace::ForEachPlace(s, run, [&](int q) {
-            if (k == 0 && q >= Board::GetClearCol()) exit = true;
-            else fn(PositionSpace::Moved(at, s, run.p, q));
-            return false;
-        });
-    }
-    return exit;
+// Whether the player leaves from here in one drag, as play counts drags: the search's exit
+// test, or a player touching the right edge. The search lists no move out from there, but
+// the player's free range in play still holds the cell beyond the edge, so one drag takes it
+// out.
+bool LeavesInOneDrag(const PositionSpace& space, const Position& at) {
+    return space.CanLeave(at) ||
+           static_cast<int>(at.key & 7) + space.StartBoard().Blocks()[0].Length() == Board::Width;
 }
+
+// A position in one of the two passes' queues, with how that pass reached it.
+struct Node {
+    Position at;
+    Trail trail;
+};
+
+// The queue of both passes: the forward pass's positions in the order found, then, in the
+// same memory, the backward pass's. It grows by doubling, uninitialised: every node is
+// written before it is read.
+class Queue {
+public:
+    Node& operator[](std::size_t i) { return nodes_[i]; }
+    Node* Data() { return nodes_.get(); }
+    void Reserve(std::size_t size) {
+        if (size <= room_) return;
+        std::size_t room = std::max<std::size_t>(room_ * 2, 1024);
+        while (room < size) room *= 2;
+        std::unique_ptr<Node[]> grown(new Node[room]);
+        std::copy(nodes_.get(), nodes_.get() + used_, grown.get());
+        nodes_ = std::move(grown);
+        room_ = room;
+    }
+    void SetUsed(std::size_t used) { used_ = used; }
+
+private:
+    std::unique_ptr<Node[]> nodes_;
+    std::size_t room_ = 0;
+    std::size_t used_ = 0;  // what a growth must keep
+};
 
 // Sliders ordered by shape and line, then by place along the line: an order every position
 // of the cluster agrees on, whatever order the board lists its blocks in.
-std::string Signature(const PositionSpace& space, const std::vector<Position>& positions) {
+std::string Signature(const PositionSpace& space, const std::vector<std::uint64_t>& keys) {
     const std::vector<PositionSpace::Slider>& sliders = space.Sliders();
     const Board& start = space.StartBoard();
     std::vector<int> order(sliders.size());
@@ -128,14 +163,124 @@ std::string Signature(const PositionSpace& space, const std::vector<Position>& p
             part[t * 64 + bits] = value;
         }
     std::uint64_t smallest = ~std::uint64_t{0};
-    for (const Position& at : positions) {
+    for (const std::uint64_t at : keys) {
         std::uint64_t key = 0;
-        for (std::size_t t = 0; t < pairs; ++t) key |= part[t * 64 + ((at.key >> (6 * t)) & 63)];
+        for (std::size_t t = 0; t < pairs; ++t) key |= part[t * 64 + ((at >> (6 * t)) & 63)];
         smallest = std::min(smallest, key);
     }
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(smallest));
     return signature + ":" + hex;
+}
+
+// The moves of one expansion, gathered first with their slots starting to load, so that
+// their look-ups overlap: in a large cluster nearly each one misses the caches.
+struct Batch {
+    Node nodes[kMaxPerExpansion];
+    std::size_t homes[kMaxPerExpansion];
+    std::size_t size = 0;
+
+    // Leaves out the positions the player can leave from when `leaving` is false.
+    void Gather(const PositionSpace& space, const KeySet::Slots& slots, const Node& from, bool leaving) {
+        size = 0;
+        space.ForEachFreshMove(from.at, from.trail, [&](const Position& next, Trail how) {
+            nodes[size] = Node{next, how};
+            homes[size] = slots.Home(kPresent | next.key);
+            slots.Prefetch(homes[size]);
+            size += leaving || !LeavesInOneDrag(space, next);
+            return false;
+        });
+    }
+    // After the table has grown.
+    void Rehome(const KeySet::Slots& slots) {
+        for (std::size_t k = 0; k < size; ++k) homes[k] = slots.Home(kPresent | nodes[k].at.key);
+    }
+};
+
+// Both passes gather the next expansion's moves before they look up the current one's, so
+// that the slots of two expansions load at once. They keep the queue's ends and the table
+// in locals: a store into the slots or the nodes could otherwise be taken to change them,
+// and they would be read again each time. And each is one loop with the move generation
+// inlined.
+#if defined(__GNUC__) || defined(__clang__)
+#define CLUSTER_PASS __attribute__((flatten))
+#else
+#define CLUSTER_PASS
+#endif
+
+// Forward: every position, in the order found, until more than `limit`; returns how many.
+// A position is entered without a branch on whether it is new (a coin toss): its node is
+// written at the tail either way, and the tail moves only if it was. Those the player can
+// leave from are marked reached: the backward pass starts from them. Leaves room in the
+// queue for one more write.
+CLUSTER_PASS std::size_t FindAll(const PositionSpace& space, std::size_t limit, KeySet& keys, Queue& queue) {
+    queue.Reserve(1 + kMaxPerExpansion);
+    queue[0] = Node{space.Start(), Trail{}};
+    keys.Reserve(1);
+    keys.View().Probe(kPresent | space.Start().key) =
+        kPresent | space.Start().key | (LeavesInOneDrag(space, space.Start()) ? kReached : 0);
+    keys.Added(1);
+    std::size_t tail = 1;
+    Batch batches[2];
+    bool gathered = false;  // whether batches[head % 2] holds the moves of node head
+    for (std::size_t head = 0; head < tail && tail <= limit; ++head) {
+        queue.SetUsed(tail);
+        queue.Reserve(tail + kMaxPerExpansion);
+        Batch& batch = batches[head % 2];
+        const bool grown = keys.Reserve(kMaxPerExpansion);
+        const KeySet::Slots slots = keys.View();
+        Node* const nodes = queue.Data();
+        if (!gathered) batch.Gather(space, slots, nodes[head], true);
+        else if (grown) batch.Rehome(slots);
+        gathered = head + 1 < tail;
+        if (gathered) batches[(head + 1) % 2].Gather(space, slots, nodes[head + 1], true);
+        const std::size_t before = tail;
+        for (std::size_t k = 0; k < batch.size; ++k) {
+            const Node& next = batch.nodes[k];
+            std::uint64_t& slot = slots.Probe(batch.homes[k], kPresent | next.at.key);
+            const bool fresh = slot == 0;
+            const std::uint64_t leaves = LeavesInOneDrag(space, next.at) ? kReached : 0;
+            slot = fresh ? kPresent | next.at.key | leaves : slot;
+            nodes[tail] = next;
+            tail += fresh;
+        }
+        keys.Added(tail - before);
+    }
+    return tail;
+}
+
+// Backward: from the `sources` positions at the queue's front, those the player leaves from
+// in one move, a breadth-first pass that marks every position it reaches. Moves inside a
+// cluster can be undone, so the depth it reaches a position at is that position's minimum.
+// Returns where the positions of each depth end in the queue, depth 1 first.
+CLUSTER_PASS std::vector<std::size_t> NumberAll(const PositionSpace& space, std::size_t sources, KeySet& keys, Queue& queue) {
+    std::vector<std::size_t> depthEnds;
+    std::size_t tail = sources;
+    const KeySet::Slots slots = keys.View();
+    Node* const nodes = queue.Data();
+    // Those the player can leave from began the pass: the look-up would find them reached.
+    // Most moves from them are to others of them.
+    Batch batches[2];
+    if (sources > 0) batches[0].Gather(space, slots, nodes[0], false);
+    for (std::size_t head = 0; head < tail;) {
+        depthEnds.push_back(tail);
+        for (const std::size_t end = tail; head < end; ++head) {
+            Batch& batch = batches[head % 2];
+            const bool nextReady = head + 1 < tail;
+            if (nextReady) batches[(head + 1) % 2].Gather(space, slots, nodes[head + 1], false);
+            for (std::size_t k = 0; k < batch.size; ++k) {
+                const Node& next = batch.nodes[k];
+                // Always there: the cluster is complete.
+                std::uint64_t& slot = slots.Probe(batch.homes[k], kPresent | next.at.key);
+                const bool fresh = (slot & kReached) == 0;
+                slot |= kReached;
+                nodes[tail] = next;
+                tail += fresh;
+            }
+            if (!nextReady && head + 1 < tail) batches[(head + 1) % 2].Gather(space, slots, nodes[head + 1], false);
+        }
+    }
+    return depthEnds;
 }
 
 }  // namespace
@@ -144,70 +289,38 @@ ClusterInfo ExploreCluster(const Board& start, std::size_t limit) {
     const PositionSpace space(start);
     if (PositionSpace::IsGoal(space.Start().key)) throw std::invalid_argument("the player block has already left");
     ClusterInfo info;
-
-    // Forward: every position, numbered in the order found, which can slide out, and its
-    // neighbours' numbers, so that the backward pass needs no look-up.
-    std::vector<Position> positions{space.Start()};
-    std::vector<bool> exits;
-    std::vector<std::uint32_t> neighbours;  // of position i: [firstNeighbour[i], firstNeighbour[i + 1])
-    std::vector<std::uint32_t> firstNeighbour{0};
-    KeyIndex index;
-    index.Reserve(1);
-    index.FindOrAdd(space.Start().key, index.Home(space.Start().key), 0);
-    Position next[PositionSpace::kMaxSliders * 5];
-    std::size_t home[PositionSpace::kMaxSliders * 5];
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-        // All neighbours first, their slots loading together, then each looked up in order.
-        std::size_t n = 0;
-        exits.push_back(ForEachNeighbour(space, positions[i], [&](const Position& p) { next[n++] = p; }));
-        index.Reserve(n);
-        for (std::size_t k = 0; k < n; ++k) {
-            home[k] = index.Home(next[k].key);
-            index.Prefetch(home[k]);
-        }
-        for (std::size_t k = 0; k < n; ++k) {
-            const auto number = static_cast<std::uint32_t>(positions.size());
-            const std::uint32_t found = index.FindOrAdd(next[k].key, home[k], number);
-            if (found == KeyIndex::kAbsent) positions.push_back(next[k]);
-            neighbours.push_back(found == KeyIndex::kAbsent ? number : found);
-        }
-        firstNeighbour.push_back(static_cast<std::uint32_t>(neighbours.size()));
-        if (positions.size() > limit) {
-            info.size = positions.size();
-            info.complete = false;
-            return info;
-        }
+    KeySet keys(0);
+    Queue queue;
+    info.size = FindAll(space, limit, keys, queue);
+    if (info.size > limit) {
+        info.complete = false;
+        return info;
     }
-    info.size = positions.size();
 
-    // Backward: moves inside the cluster can be undone, so a breadth-first pass from the
-    // positions that slide out in one drag numbers every position with its minimum.
-    std::vector<int> moves(positions.size(), -1);
-    std::vector<std::uint32_t> queue(positions.size() + 1);  // one more for the last write
-    std::size_t tail = 0;
-    for (std::uint32_t i = 0; i < positions.size(); ++i)
-        if (exits[i]) moves[i] = 1, queue[tail++] = i;
-    // Whether a neighbour is new is a coin toss: it is written at the tail either way, and
-    // the tail moves only if it was.
-    for (std::size_t head = 0; head < tail; ++head) {
-        const std::uint32_t i = queue[head];
-        const int further = moves[i] + 1;
-        for (std::uint32_t e = firstNeighbour[i]; e < firstNeighbour[i + 1]; ++e) {
-            const std::uint32_t j = neighbours[e];
-            const bool fresh = moves[j] < 0;
-            moves[j] = fresh ? further : moves[j];
-            queue[tail] = j;
-            tail += fresh;
-        }
-    }
-    queue.resize(tail);
+    // The forward order is wanted for the farthest positions, and the keys for the signature.
+    std::vector<std::uint64_t> found(info.size);
+    for (std::size_t i = 0; i < info.size; ++i) found[i] = queue[i].at.key;
+    info.signature = Signature(space, found);
 
-    info.solvable = queue.size();
-    info.startMoves = moves[0];
-    info.depth = queue.empty() ? -1 : moves[queue.back()];
-    if (info.depth > 0)
-        for (std::size_t i = 0; i < positions.size(); ++i)
-            if (moves[i] == info.depth) info.farthest.push_back(space.ToBoard(positions[i].key, -1));
-    info.signature = Signature(space, positions);
+    // The backward pass begins in the same memory, with those the player leaves from.
+    std::size_t sources = 0;
+    for (std::size_t i = 0; i < info.size; ++i)
+        if (LeavesInOneDrag(space, queue[i].at)) queue[sources++] = Node{queue[i].at, Trail{}};
+    const std::vector<std::size_t> depthEnds = NumberAll(space, sources, keys, queue);
+    if (depthEnds.empty()) return info;
+    const std::size_t reached = depthEnds.back();
+    info.solvable = reached;
+    info.depth = static_cast<int>(depthEnds.size());
+    for (std::size_t i = 0; i < reached; ++i)
+        if (queue[i].at.key == space.Start().key)
+            info.startMoves = static_cast<int>(std::upper_bound(depthEnds.begin(), depthEnds.end(), i) - depthEnds.begin()) + 1;
+
+    // The farthest positions, in the order the forward pass found them.
+    const std::size_t farthestBegin = depthEnds.size() > 1 ? depthEnds[depthEnds.size() - 2] : 0;
+    KeySet farthest(reached - farthestBegin);
+    const KeySet::Slots far = farthest.View();
+    for (std::size_t i = farthestBegin; i < reached; ++i) far.Probe(kPresent | queue[i].at.key) = kPresent | queue[i].at.key;
+    for (const std::uint64_t key : found)
+        if (far.Probe(kPresent | key) != 0) info.farthest.push_back(space.ToBoard(key, -1));
     return info;
 }

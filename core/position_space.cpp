@@ -18,7 +18,7 @@ struct RunTable {
     std::uint8_t runs[8][256];
 };
 
-RunTable MakeRunTable(int length, bool player) {
+constexpr RunTable MakeRunTable(int length, bool player) {
     RunTable table{};
     const unsigned edge = player ? 0x80 : 0xC0;
     for (int p = 0; p + length <= 8; ++p) {
@@ -33,21 +33,21 @@ RunTable MakeRunTable(int length, bool player) {
     return table;
 }
 
-const std::uint8_t* RunsFor(int length, bool player) {
-    // Built once: every sliding length, for the player block and for the others.
-    static const auto tables = [] {
-        std::array<std::array<RunTable, Board::Width + 1>, 2> built{};
-        for (int who = 0; who < 2; ++who)
-            for (int len = 2; len <= Board::Width; ++len) built[who][len] = MakeRunTable(len, who == 1);
-        return built;
-    }();
-    return &tables[player][length].runs[0][0];
-}
+// Every sliding length, for the player block and for the others, built by the compiler: a
+// one-shot solve should not pay for building them.
+constexpr auto kRunTables = [] {
+    std::array<std::array<RunTable, Board::Width + 1>, 2> built{};
+    for (int who = 0; who < 2; ++who)
+        for (int len = 2; len <= Board::Width; ++len) built[who][len] = MakeRunTable(len, who == 1);
+    return built;
+}();
+
+const std::uint8_t* RunsFor(int length, bool player) { return &kRunTables[player][length].runs[0][0]; }
 
 // PlaceOrder for [horizontal][place][run without its flag].
 using PlaceTable = std::array<std::array<std::array<std::uint32_t, PositionSpace::kCanMove>, 8>, 2>;
 
-PlaceTable MakePlaceTable() {
+constexpr PlaceTable MakePlaceTable() {
     PlaceTable table{};
     for (int horizontal = 0; horizontal < 2; ++horizontal)
         for (int p = 0; p < 8; ++p)
@@ -64,6 +64,8 @@ PlaceTable MakePlaceTable() {
                 }
     return table;
 }
+
+constexpr PlaceTable kPlaceTable = MakePlaceTable();
 
 std::uint64_t CellBit(int row, int col) { return std::uint64_t{1} << (row * 8 + col); }
 
@@ -129,8 +131,7 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
         const int byte = std::endian::native == std::endian::little ? across : 7 - across;
         s.line = (s.horizontal ? 0 : 8) + byte;
         s.runs = RunsFor(b.Length(), i == 0);
-        static const PlaceTable places = MakePlaceTable();
-        s.order = &places[s.horizontal][0][0];
+        s.order = &kPlaceTable[s.horizontal][0][0];
         for (int v = 0; v <= limit; ++v) {
             s.rowsMask[v] = Cells(b, v, true);
             s.columnsMask[v] = Cells(b, v, false);
@@ -178,6 +179,17 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
                 s.reopened[1][SpanOf(Pack(lo, hi))] = toHigh;
             }
         }
+    }
+
+    // The cells the player block must find free to slide out from each place: those right
+    // of it on its row, as its run table has them; none where it may not leave from.
+    const Slider& player = sliders_[0];
+    const int row = blocks[0].Row();
+    for (int p = 0; p < 8; ++p) {
+        if (player.rowsMask[p] == 0) continue;
+        const unsigned own = static_cast<unsigned>(player.rowsMask[p] >> (row * 8)) & 0xFF;
+        if (static_cast<int>((player.runs[p * 256 + own] >> 3) & 7) < Board::GetClearCol()) continue;
+        for (int col = p + std::popcount(own); col <= Board::Width; ++col) exitPath_[p] |= CellBit(row, col);
     }
 }
 

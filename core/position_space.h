@@ -1,6 +1,7 @@
 // The positions reachable from one start as compact keys, and their moves: what the searches share.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -86,17 +87,6 @@ public:
         return s.runs[(std::rotr(at.key, s.shift - 8) & 0x700) + reinterpret_cast<const unsigned char*>(at.cells)[s.line]];
     }
 
-    // The packed run of every slider into runs[], and the sliders that can move as a bit mask.
-    std::uint32_t Runs(const Position& at, std::uint8_t* runs) const {
-        std::uint32_t movable = 0;
-        for (std::size_t k = 0; k < sliders_.size(); ++k) {
-            const unsigned run = PackedRun(sliders_[k], at);
-            runs[k] = static_cast<std::uint8_t>(run);
-            movable |= static_cast<std::uint32_t>(run / kCanMove) << k;
-        }
-        return movable;
-    }
-
     // The other places of a run in the order moves are listed: horizontal blocks right then
     // left, vertical ones up then down, farthest first. Packed as a count in the low 3 bits,
     // then the places, 3 bits each, first to last (at most 5: a line has 6 cells, 7 for the
@@ -126,12 +116,49 @@ public:
 
     // The player block (slider 0) has left in this position.
     static bool IsGoal(std::uint64_t key) { return (key & 7) >= Board::GetClearCol(); }
+    // The player block can slide out from this position in one move.
+    bool CanLeave(const Position& at) const {
+        const std::uint64_t path = exitPath_[at.key & 7];
+        return (path != 0) & ((at.cells[0] & path) == 0);
+    }
+
+    // How a breadth-first search reached a position: the sliding block moved last and the
+    // cells it swept (a packed run without its flag), then the same of the move before.
+    // A position a search begins from has all four 0.
+    struct Trail {
+        std::uint8_t moved, swept, parentMoved, parentSwept;
+    };
+
+    // Calls visit(next, trail) for the moves from `at` that keep the player block inside,
+    // in the order Board::GetLegalMoves lists them, leaving out those whose positions a
+    // breadth-first search over this space (first in, first out, every move generated from
+    // each position in this order, its start or starts all at depth 0) has surely generated
+    // before it expands `at`; `trail` is how the search reached `at`, and visit gets the
+    // next position's. Stops, returning true, as soon as visit does.
+    //
+    // The positions that differ only in where one block stands within its free run (a
+    // "run") are all one move apart, so these are left out:
+    // - The run of the block that just moved: it was expanded with the parent, so every
+    //   other place of it has been generated. The player block's run is always looked at.
+    // - A run that shares no cell with those the parent's move swept, of a block listed
+    //   before the block that moved. Each of its places is a place of that block in the
+    //   parent with the parent's move made on top: the parent generated those before this
+    //   position, so they were expanded before it, and each generated its copy of that move.
+    // - One move further back the same holds: a run of a block listed after the one that
+    //   moved but before the one moved to reach the parent, sharing no cell with what either
+    //   move swept, is left out (not the player's). The grandparent reached each of its
+    //   places before the parent, those made the parent's move before the parent was
+    //   expanded, and their children made this position's move before this one was.
+    template <class Visit>
+    bool ForEachFreshMove(const Position& at, Trail trail, Visit&& visit) const;
 
     // The position as a board: the start's blocks at the key's places. Its ID is written from
     // the block codes directly, without SetID's strings.
     Board ToBoard(std::uint64_t key, int highlightIndex) const;
 
 private:
+    // By the player block's place: the cells it needs free to leave; none where it may not.
+    std::uint64_t exitPath_[8] = {};
     // The fixed blocks' top-left cells (bit row * 8 + col) and their Block IDs by that cell.
     std::uint64_t fixedCorners_ = 0;
     std::array<char, 4> fixedCodeAt_[Board::Width * 8] = {};
@@ -142,3 +169,65 @@ private:
     std::vector<Slider> sliders_;
     std::vector<int> sliderOf_;  // board index -> slider number, -1 for fixed blocks
 };
+
+template <class Visit>
+bool PositionSpace::ForEachFreshMove(const Position& at, Trail trail, Visit&& visit) const {
+    const Slider* const sliders = sliders_.data();
+    const int count = static_cast<int>(sliders_.size());
+    const std::uint32_t moved = trail.moved;
+    const std::uint32_t span = trail.swept;
+    const std::uint32_t parentMoved = trail.parentMoved;
+    const std::uint64_t parentSwept = sliders[parentMoved].sweep[trail.parentSwept];
+    // Which runs need looking at, decided first with few branches: they would be coin
+    // tosses. Not a boxed-in block's, not the moved block's unless it is the player's, and
+    // not, of a block listed before the moved one, a run that shares no cell with those
+    // the move swept. A beginning has moved 0, so none lies before it.
+    const Slider& m = sliders[moved];
+    const std::uint64_t swept = m.sweep[span];
+    const std::uint32_t before = (std::uint32_t{1} << moved) - 1;
+    std::uint8_t runs[kMaxSliders];
+    std::uint32_t open = 0;
+    const bool toHigh = ((at.key >> m.shift) & 7) == ((span >> 3) & 7);
+    for (std::uint32_t crossed = m.reopened[toHigh][span] & before; crossed; crossed &= crossed - 1) {
+        const int k = std::countr_zero(crossed);
+        const unsigned run = PackedRun(sliders[k], at);
+        runs[k] = static_cast<std::uint8_t>(run);
+        const bool crosses = swept & sliders[k].sweep[SpanOf(run)];
+        open |= static_cast<std::uint32_t>((run / kCanMove) & crosses) << k;
+    }
+    // The moved block's own run is looked at only when it is the player's.
+    for (int k = static_cast<int>(moved) + (moved != 0); k < count; ++k) {
+        const unsigned run = PackedRun(sliders[k], at);
+        runs[k] = static_cast<std::uint8_t>(run);
+        open |= static_cast<std::uint32_t>(run / kCanMove) << k;
+    }
+    // Between the moved block and the one moved before it, a run clear of both moves was
+    // reached first through the parent's elder sibling that moved that block.
+    for (std::uint32_t c = open & ((std::uint32_t{1} << parentMoved) - 1) & ~before & ~std::uint32_t{1}; c; c &= c - 1) {
+        const int k = std::countr_zero(c);
+        const bool clear = ((swept | parentSwept) & sliders[k].sweep[SpanOf(runs[k])]) == 0;
+        open &= ~(static_cast<std::uint32_t>(clear) << k);
+    }
+
+    for (; open; open &= open - 1) {
+        const int k = std::countr_zero(open);
+        const Slider& s = sliders[k];
+        Run run = Unpack(s, at.key, runs[k]);
+        // The player's places from the exit on are its way out, not positions.
+        if (k == 0) run.hi = std::min(run.hi, Board::GetClearCol() - 1);
+        const std::uint64_t base = at.key - (static_cast<std::uint64_t>(run.p) << s.shift);
+        const std::uint64_t rows = at.cells[0] ^ s.rowsMask[run.p];
+        const std::uint64_t columns = at.cells[1] ^ s.columnsMask[run.p];
+        const std::uint32_t order = PlaceOrder(s, run);
+        for (std::uint32_t n = order & 7, places = order >> 3; n; --n, places >>= 3) {
+            const int q = static_cast<int>(places & 7);
+            const Position next{base + (static_cast<std::uint64_t>(q) << s.shift),
+                                {rows ^ s.rowsMask[q], columns ^ s.columnsMask[q]}};
+            const auto sweptNow = static_cast<std::uint8_t>(std::min(run.p, q) | std::max(run.p, q) << 3);
+            if (visit(next, Trail{static_cast<std::uint8_t>(k), sweptNow, static_cast<std::uint8_t>(moved),
+                                  static_cast<std::uint8_t>(span)}))
+                return true;
+        }
+    }
+    return false;
+}

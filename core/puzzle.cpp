@@ -12,22 +12,15 @@ namespace {
 
 constexpr std::uint64_t kPresent = std::uint64_t{1} << 63;  // in every used slot, so that 0 is empty
 constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15ull;  // Fibonacci hashing
-constexpr std::size_t kFirstSlots = 16384;
-constexpr std::size_t kFirstNodes = 2048;
+// Small first tables: a one-shot solve of a short puzzle touches no more memory than it
+// needs; a long search grows them in a few early, cheap steps.
+constexpr std::size_t kFirstSlots = 1024;
+constexpr std::size_t kFirstNodes = 256;
 // One expansion enters at most this many places: five for each sliding block.
 constexpr std::size_t kMaxPerExpansion = PositionSpace::kMaxSliders * 5;
 
 // Where a slot entry's probe starts in a table of 2^(64 - shift) slots.
 inline std::size_t Home(std::uint64_t entry, int shift) { return static_cast<std::size_t>((entry * kHashFactor) >> shift); }
-
-// The cells a move from place p to place q sweeps, as a packed run without its flag.
-constexpr auto kMoveSpan = [] {
-    std::array<std::array<std::uint8_t, 8>, 8> spans{};
-    for (int p = 0; p < 8; ++p)
-        for (int q = 0; q < 8; ++q)
-            spans[p][q] = static_cast<std::uint8_t>(PositionSpace::SpanOf(PositionSpace::Pack(std::min(p, q), std::max(p, q))));
-    return spans;
-}();
 
 // A hint that the slot will be read soon, where the compiler offers one.
 inline void Prefetch(const void* address) {
@@ -60,26 +53,13 @@ void Puzzle::Search::Restart(const Board& initial) {
 }
 
 void Puzzle::Search::Begin() {
-    const std::vector<PositionSpace::Slider>& sliders = space_.Sliders();
-    // The cells the player block must find free to slide out from each place: those right of
-    // it on its row, as its run table has them; none where it may not leave from.
-    const PositionSpace::Slider& player = sliders[0];
-    for (int p = 0; p < 8; ++p) {
-        exitPath_[p] = 0;
-        if (player.rowsMask[p] == 0) continue;
-        const int row = space_.StartBoard().Blocks()[0].Row();
-        const unsigned own = static_cast<unsigned>(player.rowsMask[p] >> (row * 8)) & 0xFF;
-        if (static_cast<int>((player.runs[p * 256 + own] >> 3) & 7) < Board::GetClearCol()) continue;
-        const int from = p + std::popcount(own);
-        for (int col = from; col <= Board::Width; ++col) exitPath_[p] |= std::uint64_t{1} << (row * 8 + col);
-    }
     const PositionSpace::Position& start = space_.Start();
     nodeRoom_ = kFirstNodes;
     if (nodeCapacity_ < nodeRoom_) {
         nodes_.reset(new Node[nodeRoom_]);
         nodeCapacity_ = nodeRoom_;
     }
-    nodes_[0] = Node{start, 0, 0, 0, 0, 0};  // the start keeps its own highlight (see Solution)
+    nodes_[0] = Node{start, 0, PositionSpace::Trail{}};  // the start keeps its own highlight (see Solution)
     head_ = 0;
     tail_ = 1;
     slots_.assign(kFirstSlots, 0);
@@ -92,14 +72,9 @@ void Puzzle::Search::Begin() {
     if (PositionSpace::IsGoal(start.key)) {
         goal_ = 0;
         state_ = State::Solved;
-    } else if (CanLeave(start)) {
+    } else if (space_.CanLeave(start)) {
         LeaveFrom(0);
     }
-}
-
-bool Puzzle::Search::CanLeave(const PositionSpace::Position& at) const {
-    const std::uint64_t path = exitPath_[at.key & 7];
-    return (path != 0) & ((at.cells[0] & path) == 0);
 }
 
 // The goal is node `from` with the player block slid out: the last move of the solution.
@@ -108,8 +83,8 @@ void Puzzle::Search::LeaveFrom(std::uint32_t from) {
     const PositionSpace::Position& at = nodes_[from].at;
     const int p = static_cast<int>(at.key & 7);
     const int out = Board::GetClearCol();
-    nodes_[tail_] = Node{PositionSpace::Moved(at, player, p, out), from, 0,
-                         static_cast<std::uint8_t>(PositionSpace::SpanOf(PositionSpace::Pack(p, out))), 0, 0};
+    const auto swept = static_cast<std::uint8_t>(PositionSpace::SpanOf(PositionSpace::Pack(p, out)));
+    nodes_[tail_] = Node{PositionSpace::Moved(at, player, p, out), from, PositionSpace::Trail{0, swept, 0, 0}};
     goal_ = static_cast<std::uint32_t>(tail_++);
     state_ = State::Solved;
 }
@@ -140,8 +115,7 @@ void Puzzle::Search::Expand(std::size_t most) {
         while (slots[i] != 0 && slots[i] != entry) i = (i + 1) & mask;
         return i;
     };
-    const PositionSpace::Slider* const sliders = space_.Sliders().data();
-    const int count = static_cast<int>(space_.Sliders().size());
+    const PositionSpace& space = space_;
     Node* const nodes = nodes_.get();
     std::size_t head = head_;
     std::size_t tail = tail_;
@@ -150,76 +124,23 @@ void Puzzle::Search::Expand(std::size_t most) {
     while (head < tail && head < end && tail <= tailLimit) {
         Prefetch(&nodes[head + 8]);  // the queue is read in order, and soon
         const PositionSpace::Position at = nodes[head].at;
-        const std::uint32_t moved = nodes[head].moved;
-        const std::uint32_t span = nodes[head].swept;
-        const std::uint32_t parentMoved = nodes[head].parentMoved;
-        const std::uint64_t parentSwept = sliders[parentMoved].sweep[nodes[head].parentSwept];
+        const PositionSpace::Trail trail = nodes[head].trail;
         const auto self = static_cast<std::uint32_t>(head++);
-        // Which runs need looking at (the class comment says why the others are skipped),
-        // decided first with few branches: they would be coin tosses. Not a boxed-in block's,
-        // not the moved block's unless it is the player's, and not, of a block listed before
-        // the moved one, a run that shares no cell with those the move swept. The start has
-        // moved 0, so none lies before it.
-        const PositionSpace::Slider& m = sliders[moved];
-        const std::uint64_t swept = m.sweep[span];
-        const std::uint32_t before = (std::uint32_t{1} << moved) - 1;
-        std::uint8_t runs[PositionSpace::kMaxSliders];
-        std::uint32_t open = 0;
-        const bool toHigh = ((at.key >> m.shift) & 7) == ((span >> 3) & 7);
-        for (std::uint32_t crossed = m.reopened[toHigh][span] & before; crossed; crossed &= crossed - 1) {
-            const int k = std::countr_zero(crossed);
-            const unsigned run = PositionSpace::PackedRun(sliders[k], at);
-            runs[k] = static_cast<std::uint8_t>(run);
-            const bool crosses = swept & sliders[k].sweep[PositionSpace::SpanOf(run)];
-            open |= static_cast<std::uint32_t>((run / PositionSpace::kCanMove) & crosses) << k;
-        }
-        // The moved block's own run is looked at only when it is the player's.
-        for (int k = static_cast<int>(moved) + (moved != 0); k < count; ++k) {
-            const unsigned run = PositionSpace::PackedRun(sliders[k], at);
-            runs[k] = static_cast<std::uint8_t>(run);
-            open |= static_cast<std::uint32_t>(run / PositionSpace::kCanMove) << k;
-        }
-        // Between the moved block and the one moved before it, a run clear of both moves was
-        // reached first through the parent's elder sibling that moved that block.
-        for (std::uint32_t c = open & ((std::uint32_t{1} << parentMoved) - 1) & ~before & ~std::uint32_t{1}; c; c &= c - 1) {
-            const int k = std::countr_zero(c);
-            const bool clear = ((swept | parentSwept) & sliders[k].sweep[PositionSpace::SpanOf(runs[k])]) == 0;
-            open &= ~(static_cast<std::uint32_t>(clear) << k);
-        }
-
-        // The player can leave only from a position its last move opened the way in: the
-        // position expanded here could not, or the search would have stopped at it.
-        const std::uint64_t path = exitPath_[at.key & 7];
-        for (; open; open &= open - 1) {
-            const int k = std::countr_zero(open);
-            const PositionSpace::Slider& s = sliders[k];
-            const PositionSpace::Run run = PositionSpace::Unpack(s, at.key, runs[k]);
-            const std::uint64_t base = at.key - (static_cast<std::uint64_t>(run.p) << s.shift);
-            const std::uint64_t rows = at.cells[0] ^ s.rowsMask[run.p];
-            const std::uint64_t columns = at.cells[1] ^ s.columnsMask[run.p];
-            const bool mayOpen = k == 0 || (path & s.sweep[PositionSpace::SpanOf(runs[k])]) != 0;
-            const std::uint32_t order = PositionSpace::PlaceOrder(s, run);
-            for (std::uint32_t n = order & 7, places = order >> 3; n; --n, places >>= 3) {
-                const int q = static_cast<int>(places & 7);
-                const std::uint64_t key = base + (static_cast<std::uint64_t>(q) << s.shift);
-                const std::size_t i = probe(kPresent | key);
-                const std::uint64_t fresh = slots[i] == 0;
-                slots[i] = kPresent | key;  // already there when not fresh
-                Node& node = nodes[tail];
-                node.at = PositionSpace::Position{key, {rows ^ s.rowsMask[q], columns ^ s.columnsMask[q]}};
-                node.parent = self;
-                node.moved = static_cast<std::uint8_t>(k);
-                node.swept = kMoveSpan[run.p][q];
-                node.parentMoved = static_cast<std::uint8_t>(moved);
-                node.parentSwept = static_cast<std::uint8_t>(span);
-                tail += fresh;
-                if (mayOpen && fresh && CanLeave(node.at)) {
-                    head_ = head;
-                    tail_ = tail;
-                    LeaveFrom(static_cast<std::uint32_t>(tail - 1));
-                    return;
-                }
-            }
+        // The player can leave only from a position a move opened the way in: the position
+        // expanded here could not, or the search would have stopped at it.
+        const bool left = space.ForEachFreshMove(at, trail, [&](const PositionSpace::Position& next, PositionSpace::Trail how) {
+            const std::size_t i = probe(kPresent | next.key);
+            const bool fresh = slots[i] == 0;
+            slots[i] = kPresent | next.key;  // already there when not fresh
+            nodes[tail] = Node{next, self, how};
+            tail += fresh;
+            return fresh & space.CanLeave(next);  // no branch on the coin toss
+        });
+        if (left) {
+            head_ = head;
+            tail_ = tail;
+            LeaveFrom(static_cast<std::uint32_t>(tail - 1));
+            return;
         }
     }
     head_ = head;
@@ -271,7 +192,7 @@ std::optional<BoardSolution> Puzzle::Search::Solution() const {
     std::vector<Board> moves;
     moves.reserve(static_cast<std::size_t>(moveCount) + 1);
     for (std::uint32_t at = *goal_;; at = nodes_[at].parent) {
-        const int moved = at == 0 ? space_.StartBoard().HighlightIndex() : space_.Sliders()[nodes_[at].moved].index;
+        const int moved = at == 0 ? space_.StartBoard().HighlightIndex() : space_.Sliders()[nodes_[at].trail.moved].index;
         moves.push_back(space_.ToBoard(nodes_[at].at.key, moved));
         if (at == 0) break;
     }

@@ -44,20 +44,8 @@ public:
 // order as Board::GetLegalMoves and the same first goal. It works on compact positions
 // (PositionSpace) and skips work the plain search does in vain:
 //
-// - The positions that differ only in where one block stands within its free run (a "run")
-//   are all one move apart. The run of the block that just moved was expanded with the
-//   parent, so every other place of it has been generated, and it is skipped. The player
-//   block's run is never skipped: from column 4 it may not step out, so its run is not
-//   symmetric.
-// - A run that shares no cell with those the parent's move swept, of a block listed before
-//   the block that moved, is skipped too. Each of its places is a place of that block in
-//   the parent with the parent's move made on top: the parent generated those before this
-//   node, so they were expanded before it, and each generated its copy of that move.
-// - One move further back the same holds: a run of a block listed after the one that moved
-//   but before the one moved to reach the parent, sharing no cell with what either move
-//   swept, is skipped (not the player's). The grandparent reached each of its places before
-//   the parent, those made the parent's move before the parent was expanded, and their
-//   children made this node's move before this node was.
+// - It generates only the moves PositionSpace::ForEachFreshMove gives: those the plain
+//   search makes in vain, to positions it has generated already, are left out unseen.
 // - The start position is entered as visited at once. The plain search leaves it out, so it
 //   queues the start a second time, two moves deep; expanding it then finds nothing new, so
 //   the solution is the same.
@@ -110,14 +98,10 @@ private:
     struct Node {
         PositionSpace::Position at;
         std::uint32_t parent;
-        std::uint8_t moved;  // the sliding block moved to get here (its number in PositionSpace)
-        std::uint8_t swept;  // the cells it swept: the run from its old place to its new one
-        std::uint8_t parentMoved;  // the same of the move that led to the parent
-        std::uint8_t parentSwept;
+        PositionSpace::Trail trail;  // the moves that led here and to the parent
     };
 
     void Begin();
-    bool CanLeave(const PositionSpace::Position& at) const;
     void LeaveFrom(std::uint32_t from);
     // Expands up to `most` nodes; fewer when the arrays must grow first or the search ends.
     void Expand(std::size_t most);
@@ -138,7 +122,6 @@ private:
     // the nodes and is never more than half full.
     std::vector<std::uint64_t> slots_;
     std::vector<std::uint64_t> oldSlots_;  // the table before the last growth, kept for reuse
-    std::uint64_t exitPath_[8] = {};  // by the player block's place: the cells it needs free to leave
     int slotShift_ = 0;
     std::size_t peakBytes_ = 0;
     std::optional<std::uint32_t> goal_;

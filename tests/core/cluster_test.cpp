@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <deque>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/cluster.h"
@@ -51,6 +52,86 @@ Brute BruteForce(const Board& start) {
     for (std::size_t i = 0; i < all.size(); ++i)
         if (brute.depth > 0 && moves[i] == brute.depth) brute.farthest.insert(all[i].ID);
     return brute;
+}
+
+// The whole cluster the plain way, at any size: breadth-first over GetLegalMoves from the
+// start, then breadth-first back from the positions the player slides out from in one drag
+// (a player touching the right edge among them), over the moves found. Each position's
+// minimum, in the order found.
+struct Plain {
+    std::vector<Board> positions;
+    std::vector<int> moves;  // -1 where the player can never leave
+};
+
+Plain PlainCluster(const Board& start) {
+    Plain plain{{start}, {}};
+    std::unordered_map<std::string, std::size_t> number{{start.ID, 0}};
+    std::vector<std::vector<std::size_t>> next;
+    std::deque<std::size_t> queue;
+    for (std::size_t i = 0; i < plain.positions.size(); ++i) {
+        next.emplace_back();
+        const Block player = plain.positions[i].Blocks()[0];
+        bool leaves = player.Column() + player.Length() == Board::Width;
+        for (const Board& b : plain.positions[i].GetLegalMoves()) {
+            if (b.Blocks()[0].Column() >= Board::GetClearCol()) {
+                leaves = true;
+                continue;
+            }
+            const auto [it, added] = number.emplace(b.ID, plain.positions.size());
+            if (added) plain.positions.push_back(b);
+            next.back().push_back(it->second);
+        }
+        if (leaves) queue.push_back(i);
+    }
+    plain.moves.assign(plain.positions.size(), -1);
+    for (std::size_t i : queue) plain.moves[i] = 1;
+    for (; !queue.empty(); queue.pop_front())
+        for (std::size_t j : next[queue.front()])
+            if (plain.moves[j] < 0) plain.moves[j] = plain.moves[queue.front()] + 1, queue.push_back(j);
+    return plain;
+}
+
+// Everything the exploration tells against the plain cluster: its size, depth and the
+// farthest positions in the order found, and the minimum of every position (or of `sampled`
+// spread over the cluster) as the start of its own exploration.
+void ExpectSameAsPlain(const Board& start, std::size_t sampled) {
+    const Plain plain = PlainCluster(start);
+    const ClusterInfo info = ExploreCluster(start);
+    ASSERT_TRUE(info.complete);
+    ASSERT_EQ(info.size, plain.positions.size()) << start.ID;
+    const int depth = *std::max_element(plain.moves.begin(), plain.moves.end());
+    EXPECT_EQ(info.depth, depth) << start.ID;
+    EXPECT_EQ(info.startMoves, plain.moves[0]) << start.ID;
+    EXPECT_EQ(info.solvable, plain.moves.size() - std::count(plain.moves.begin(), plain.moves.end(), -1)) << start.ID;
+    std::vector<std::string> farthest, got;
+    for (std::size_t i = 0; i < plain.positions.size(); ++i)
+        if (depth > 0 && plain.moves[i] == depth) farthest.push_back(plain.positions[i].ID);
+    for (const Board& b : info.farthest) got.push_back(b.ID);
+    EXPECT_EQ(got, farthest) << start.ID;
+    const std::size_t step = std::max<std::size_t>(1, plain.positions.size() / sampled);
+    for (std::size_t i = 0; i < plain.positions.size(); i += step) {
+        const ClusterInfo from = ExploreCluster(plain.positions[i]);
+        EXPECT_EQ(from.startMoves, plain.moves[i]) << plain.positions[i].ID;
+        EXPECT_EQ(from.size, info.size) << plain.positions[i].ID;
+        EXPECT_EQ(from.signature, info.signature) << plain.positions[i].ID;
+    }
+}
+
+TEST(Cluster, EveryMinimumAndTheFarthestMatchThePlainWayOnRandomAndCrowdedBoards) {
+    std::mt19937 rng(23);
+    std::size_t positions = 0;
+    for (int i = 0; i < 60; ++i) {
+        const Board board = i % 3 == 0 ? CrowdedBoard(rng, 1 + i % 4) : RandomBoard(rng, 6 + i % 9);
+        const ClusterInfo info = ExploreCluster(board, 20000);
+        if (!info.complete) continue;
+        ExpectSameAsPlain(board, 150);
+        positions += info.size;
+    }
+    EXPECT_GT(positions, 50000u);
+}
+
+TEST(Cluster, EveryMinimumAndTheFarthestMatchThePlainWayOnTheRecordPositions) {
+    for (const NamedPosition& p : RecordPositions()) ExpectSameAsPlain(BoardFromGrid(p.grid), 40);
 }
 
 std::set<std::string> Ids(const std::vector<Board>& boards) {
