@@ -1,4 +1,4 @@
-// Block dragging: the free range, following the finger, the slow release, the fling's spring and the exit.
+// Block dragging: the free range, following the finger, the slow release, the fling's spring and the exit; the stage makes the moves.
 #include "game/block_movement.h"
 
 #include <algorithm>
@@ -117,6 +117,7 @@ void BlockMovement::On_TouchStart(engine::Vector3 touchPos) {
     if (!gameController || thisBlock.BlockType() == obstacleFixed || !gameController->CanTouchBlocks()) return;
     if (GCB::HintMode() && (!isthiscurrHintObj || touchStartInHintMode)) return;
 
+    StageInProgress& stage = GCB::Stage();
     bool fresh = true;
     if (snapping_) {
         // The release before this touch already wrote its cell and counted its move: the
@@ -131,12 +132,12 @@ void BlockMovement::On_TouchStart(engine::Vector3 touchPos) {
         touchTarget.Reset();
         dragTarget.Reset();
         SetRange();
-        thisBlock = GCB::GameBoard().AddNewValue(thisblockId, TargetValue(Axis(Object().Position())));
+        thisBlock = stage.Catch(thisblockId, TargetValue(Axis(Object().Position())));
         fresh = false;
     }
     if (fresh) {
         previousBlock = thisBlock;
-        touchOrder = gameController->touchOrder++;
+        touchOrder = stage.Grab(thisblockId);
     }
     SetRange();
     ChangeState(move);
@@ -169,31 +170,27 @@ void BlockMovement::On_TouchUp(engine::Vector3) {
         if (!isthiscurrHintObj || !touchStartInHintMode || touchUpInHintMode) return;
         touchUpInHintMode = true;
     }
-    Board& board = GCB::GameBoard();
     float seconds = SNAP_TIME;
-    if (!hint) {
-        thisBlock = board.AddNewValue(thisblockId, TargetValue(Axis(Object().Position())));
-    } else {
+    float at = Axis(Object().Position());
+    if (hint) {
         // A touch on the hinted block performs the hinted move: to the ghost's cell.
         engine::SceneObject* ghost =
             thisBlock.Length() == 2 ? GCB::hintBlock().hintObj_2.Get() : GCB::hintBlock().hintObj_3.Get();
-        const float at = ghost ? Axis(ghost->Position()) : Axis(Object().Position());
-        thisBlock = board.AddNewValue(thisblockId, TargetValue(at));
+        if (ghost) at = Axis(ghost->Position());
         seconds = SNAP_TIME_HINT;
     }
-    engine::Vector3 target = GCB::GetBlockPosition(thisBlock);
     // The hinted move of the player with its path clear slides on out through the exit.
     // Outside hint mode a release past the edge settles on the cell beyond it, which clears.
-    if (hint && IsPlayer() && gameController->IsCleared(thisBlock.Column())) {
-        if (thisBlock.Column() < Board::GetClearCol()) thisBlock = board.SetExitValue();
+    StageInProgress& stage = GCB::Stage();
+    const StageInProgress::Placement placed = stage.Aim(thisblockId, TargetValue(at), hint);
+    thisBlock = placed.block;
+    engine::Vector3 target = GCB::GetBlockPosition(thisBlock);
+    if (placed.exits) {
         target.x = GCB::GetExitPosition().x;
         seconds = EXIT_TIME;
         PlayClearEffect();
     }
-    if (IsPositionChanged()) {
-        SavePrev(previousBlock);
-        gameController->SetCurrMove();
-    }
+    if (stage.Finish(thisblockId).counted) gameController->SetCurrMove();
     StartSnap(target, seconds);
 }
 
@@ -241,13 +238,13 @@ void BlockMovement::On_DragEnd(engine::Vector2 dragForce) {
         return;
     }
     const float f = gameController->DragFactor();
-    Board& board = GCB::GameBoard();
     const engine::Vector3 p = Object().Position();
-    thisBlock = board.AddNewValue(thisblockId, TargetValue(Axis(p) + speed * f));
+    // The board has the throw's cell at once; the move counts when the block lands.
+    const StageInProgress::Placement placed = GCB::Stage().Aim(thisblockId, TargetValue(Axis(p) + speed * f), true);
+    thisBlock = placed.block;
     flingTarget_ = Axis(GCB::GetBlockPosition(thisBlock));
     flingStrength_ = DRAG_STRENGTH;
-    if (IsPlayer() && board.IsCleared(thisBlock.Column())) {
-        thisBlock = board.SetExitValue();
+    if (placed.exits) {
         flingTarget_ = GCB::GetExitPosition().x;
         flingStrength_ = DRAG_STRENGTH_CLEAR;
         PlayClearEffect();
@@ -275,10 +272,7 @@ void BlockMovement::OnEndFling() {
     flinging_ = false;
     ChangeState(released);
     if (engine::Widget* body = bodyRenderer.Get()) body->depth = BlockDepth::DEPTH_BLOCK;
-    if (IsPositionChanged()) {
-        SavePrev(previousBlock);
-        gameController->SetCurrMove();
-    }
+    if (GCB::Stage().Finish(thisblockId).counted) gameController->SetCurrMove();
     if (gameController->IsCleared())
         gameController->LevelClear();
     else
@@ -303,12 +297,6 @@ void BlockMovement::AbandonMove() {
     touchTarget.Reset();
     dragTarget.Reset();
     if (moving && Marlo::EventBusSystem::EventBusInternal::IsExistInstance()) EventBus::Dispatch(GameEventType::BlockMoveEnd);
-}
-
-void BlockMovement::SavePrev(const Block& block) {
-    auto& list = GCB::blockpositionList();
-    list.push_back({thisblockId, touchOrder, block, gameController->totalMove});
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
 }
 
 void BlockMovement::PlayClearEffect() {

@@ -1,4 +1,4 @@
-// One block on the board: follows the finger inside its free range, snaps or flings to a cell, writes the move.
+// One block on the board: follows the finger inside its free range, snaps or flings to a cell the stage gives it.
 #pragma once
 
 #include <vector>
@@ -91,7 +91,6 @@ private:
     void StopFling();
     void OnEndTouchUpTween();
     void OnEndFling();
-    void SavePrev(const Block& block);
     void PlayClearEffect();
     void StartSnap(engine::Vector3 target, float seconds);
     // The move under way ends without its end step (the object is put away): the blocker

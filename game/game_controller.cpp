@@ -268,7 +268,7 @@ void GameController::UpdateClearRecord() {
     clearResult = CalcClearResult();
     clearStarNum = clearResult == GameClearResult::perfect ? 3 : static_cast<int>(clearResult);
     const int before = UserStorage::TotalStar();
-    TableStage::instance().SetStageClear(GlobalData::CurStageType(), GlobalData::CurStageID(), clearStarNum, totalMove,
+    TableStage::instance().SetStageClear(GlobalData::CurStageType(), GlobalData::CurStageID(), clearStarNum, TotalMove(),
                                          clearResult);
     addedStarNum = UserStorage::TotalStar() - before;
     UserStorage::StarForReward(UserStorage::StarForReward() + addedStarNum);
@@ -326,7 +326,7 @@ void GameController::OpenClearPopup(std::function<void()> onEnd) {
                 if (self) self->OnClickReplayOfPopup();
             });
         };
-        panel->Set(me->totalMove, me->clearStarNum, me->addedStarNum, me->clearResult, false, actEnd, stages, next, replay);
+        panel->Set(me->TotalMove(), me->clearStarNum, me->addedStarNum, me->clearResult, false, actEnd, stages, next, replay);
     };
     // The first clear of a pack's last stage: the pack-completed popup, then the clear panel.
     if (noClearedStage && curStageID == EndStageID() && HasPopup(PopupType::StageAllClear) &&

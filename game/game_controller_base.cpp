@@ -30,11 +30,8 @@ using Marlo::EventBusSystem::EventBus;
 using Marlo::EventBusSystem::EventParam;
 
 struct CurrentGame {
-    Board board{std::vector<Block>{}};
+    StageInProgress stage;
     std::vector<engine::Ref<engine::SceneObject>> objects;
-    std::vector<GameControllerBase::blockdata> undo;
-    std::optional<BoardSolution> solution;
-    bool hintMode = false;
     GameControllerBase::HintBlock ghosts;
     float boxSize = 77;
     engine::Vector2 leftTop{-2.35f, 2.05f};
@@ -49,11 +46,8 @@ constexpr float kPositionTolerance = 1e-3f;
 
 // ---- the current game ----
 
-Board& GameControllerBase::GameBoard() { return Game().board; }
+StageInProgress& GameControllerBase::Stage() { return Game().stage; }
 std::vector<engine::Ref<engine::SceneObject>>& GameControllerBase::gameObjs() { return Game().objects; }
-std::vector<GameControllerBase::blockdata>& GameControllerBase::blockpositionList() { return Game().undo; }
-std::optional<BoardSolution>& GameControllerBase::sln() { return Game().solution; }
-bool& GameControllerBase::HintMode() { return Game().hintMode; }
 GameControllerBase::HintBlock& GameControllerBase::hintBlock() { return Game().ghosts; }
 float& GameControllerBase::BoxSize() { return Game().boxSize; }
 engine::Vector2& GameControllerBase::LeftTopPositon() { return Game().leftTop; }
@@ -82,7 +76,12 @@ void GameControllerBase::HintBlock::HideAll() {
 // ---- moves and rating ----
 
 void GameControllerBase::TotalMove(int value) {
-    totalMove = std::max(value, 0);
+    Stage().SetMoves(value);
+    ShowMoves();
+}
+
+void GameControllerBase::ShowMoves() {
+    const int totalMove = TotalMove();
     if (engine::Label* label = lblCurrentMoves.Get()) {
         label->SetColor(MoveColor(CalcClearResult()));
         label->text = std::to_string(totalMove);
@@ -93,7 +92,7 @@ void GameControllerBase::TotalMove(int value) {
 }
 
 GameClearResult GameControllerBase::CalcClearResult() {
-    const int m = totalMove, b = bestMoves;
+    const int m = TotalMove(), b = bestMoves;
     if ((IsFirstStageInFirstLevel() || !useHint) && m <= b) return GameClearResult::perfect;
     if (m <= b + 3) return GameClearResult::wonderful;
     if (m - b >= 4 && m - b <= 7) return GameClearResult::great;
@@ -119,18 +118,13 @@ engine::Color GameControllerBase::MoveColor(GameClearResult result) {
 }
 
 void GameControllerBase::SetCurrMove() {
-    TotalMove(TotalMove() + 1);
+    ShowMoves();
     UserStorage::PushTimes(UserStorage::PushTimes() + 1);
 }
 
-bool GameControllerBase::IsCleared() const {
-    const Board& board = GameBoard();
-    return !board.Blocks().empty() && board.Blocks()[0].Column() > 4;
-}
+bool GameControllerBase::IsCleared() const { return Stage().IsCleared(); }
 
-bool GameControllerBase::IsCleared(int playerCol) const {
-    return !GameBoard().Blocks().empty() && GameBoard().IsCleared(playerCol);
-}
+bool GameControllerBase::IsCleared(int playerCol) const { return Stage().IsCleared(playerCol); }
 
 bool GameControllerBase::CanTouchBlocks() const { return !levelClear && !isUndoing && !IsCleared(); }
 
@@ -263,7 +257,7 @@ void GameControllerBase::LayOutBlock(engine::SceneObject& object, const Block& b
 
 void GameControllerBase::SetPuzzle() {
     if (blockPool) blockPool->Clear();
-    GameBoard() = GetPuzzle();
+    Stage().Start(GetPuzzle());
     SetBlockTheme();
     const int pack = UserStorage::CurStageType();
     const std::vector<Block>& blocks = GameBoard().Blocks();
@@ -272,7 +266,6 @@ void GameControllerBase::SetPuzzle() {
         engine::SceneObject* object = TakeBlockObject(pack, blocks[i], static_cast<int>(i));
         LayOutBlock(*object, blocks[i], static_cast<int>(i), i == 0 ? "Player" : "Game");
     }
-    touchOrder = 0;
     useHint = false;
     levelClear = false;
     isUndoing = false;
@@ -294,12 +287,11 @@ void GameControllerBase::OnChangePlayer() {
 }
 
 void GameControllerBase::ClearStage() {
-    HintMode() = false;
+    Stage().Reset();
     hintBlock().HideAll();
     DetachHintArrow();
     HideArrow();
-    blockpositionList().clear();
-    TotalMove(0);
+    ShowMoves();
 }
 
 void GameControllerBase::Replay() {
@@ -325,15 +317,12 @@ void GameControllerBase::LevelClear() {
 }
 
 void GameControllerBase::Undo() {
-    auto& list = blockpositionList();
-    if (isUndoing || list.empty() || levelClear) return;
+    if (isUndoing || blockpositionList().empty() || levelClear) return;
     isUndoing = true;
-    const blockdata entry = list.back();
-    list.pop_back();
+    // The stage puts the block back and sets the count; the object follows.
+    const blockdata entry = *Stage().Undo();
     engine::SceneObject* object = gameObjs().at(static_cast<std::size_t>(entry.index)).Get();
     const engine::Vector3 target = GetBlockPosition(entry.block);
-    GameBoard().AddNewValue(entry.index, entry.block.Orientation() == BlockOrientation::Horizontal ? entry.block.Column()
-                                                                                                  : entry.block.Row());
     if (object) {
         if (auto* movement = object->GetComponent<BlockMover>()) movement->Restore(entry.block);
         const float distance = engine::Vector3::Distance(object->Position(), target);
@@ -343,12 +332,10 @@ void GameControllerBase::Undo() {
     } else {
         UndoDone();
     }
+    ShowMoves();
     if (HintMode()) {
-        TotalMove(entry.SolutionBoardNo);
         SetHint();
         PauseHintMode();  // an undo pauses hint mode
-    } else if (TotalMove() > 0) {
-        TotalMove(TotalMove() - 1);
     }
 }
 
@@ -402,7 +389,7 @@ void GameControllerBase::OnUseHint() {
             if (engine::SceneObject* o = Solvingobj.Get()) o->SetActive(false);
             if (!levelClear) HideTransObj();
             SetHint();
-            HintMode() = true;
+            Stage().HintMode(true);
             if (popupControl) popupControl->Close(PopupType::solve, false);
         },
         &Object());
@@ -410,34 +397,21 @@ void GameControllerBase::OnUseHint() {
 }
 
 void GameControllerBase::OnPauseHint() {
-    HintMode() = false;
+    Stage().HintMode(false);
     hintBlock().HideAll();
     DetachHintArrow();
     HideArrow();
 }
 
 void GameControllerBase::GetSolution() {
-    sln() = Puzzle::FindSolutionBFS(GameBoard());
+    Stage().SetSolution(Puzzle::FindSolutionBFS(GameBoard()));
     hintMove = 1;
 }
 
 void GameControllerBase::SetHint() { SetHint(sln(), hintMove); }
 
 void GameControllerBase::SetHint(const std::optional<BoardSolution>& solution, int k) {
-    if (!solution) return;
-    const std::vector<Board> steps = solution->Sequence();
-    if (k < 0 || k >= static_cast<int>(steps.size())) return;
-    const std::vector<Block>& next = steps[static_cast<std::size_t>(k)].Blocks();
-    const std::vector<Block>& now = GameBoard().Blocks();
-    auto absentFrom = [](const std::vector<Block>& from, const std::vector<Block>& in) -> const Block* {
-        for (const Block& b : from)
-            if (std::none_of(in.begin(), in.end(), [&](const Block& o) { return o.Equals(b); })) return &b;
-        return nullptr;
-    };
-    const Block* newBlock = absentFrom(next, now);
-    const Block* oldBlock = absentFrom(now, next);
-    if (!newBlock || !oldBlock) return;
-    SetHintObjArrows(*newBlock, *oldBlock);
+    if (const auto step = Stage().StepOf(solution, k)) SetHintObjArrows(step->to, step->from);
 }
 
 void GameControllerBase::SetHintObjArrows(const Block& newBlock, const Block& oldBlock) {

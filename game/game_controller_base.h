@@ -12,6 +12,7 @@
 #include "engine/render/color.h"
 #include "engine/scene_object.h"
 #include "engine/vector.h"
+#include "game/stage_in_progress.h"
 #include "kit/event_bus.h"
 #include "kit/game_event_type.h"
 #include "kit/popup_type.h"
@@ -42,24 +43,17 @@ public:
     virtual engine::Vector3 GetBodyCenterPos() const = 0;
 };
 
-// The current game is process-wide in the sense of one per world: the board being played,
-// the block objects by index, the undo stack and the hint state, reached through the
-// static accessors below and read directly by block dragging. A fresh world starts with an
-// empty game.
+// The current game is process-wide in the sense of one per world: the stage in progress
+// (the board being played, the move count, the undo stack and the hint state, written only
+// by its own operations), the block objects by index and the hint ghosts, reached through
+// the static accessors below. A fresh world starts with an empty game.
 //
 // One cell is BoxSize / 100 world units; the anchor of a block (its object's position) is
 // the top-left corner of its top-left cell; x grows to the right and y upwards, so a
 // larger row has a smaller y.
 class GameControllerBase : public engine::Component {
 public:
-    // One undo entry: the block's placement before a move, the touch order of that move and
-    // the move count before it.
-    struct blockdata {
-        int index = 0;
-        int order = 0;
-        Block block{BlockOrientation::Horizontal, obstacle, 0, 0, 2};
-        int SolutionBoardNo = 0;
-    };
+    using blockdata = StageInProgress::blockdata;
 
     // The two hint ghosts made by the block pool.
     struct HintBlock {
@@ -73,11 +67,12 @@ public:
     enum class Haptic { Selection, Success };
 
     // ---- the current game ----
-    static Board& GameBoard();
+    static StageInProgress& Stage();
+    static const Board& GameBoard() { return Stage().GameBoard(); }
     static std::vector<engine::Ref<engine::SceneObject>>& gameObjs();
-    static std::vector<blockdata>& blockpositionList();
-    static std::optional<BoardSolution>& sln();
-    static bool& HintMode();
+    static const std::vector<blockdata>& blockpositionList() { return Stage().blockpositionList(); }
+    static const std::optional<BoardSolution>& sln() { return Stage().sln(); }
+    static bool HintMode() { return Stage().HintMode(); }
     static HintBlock& hintBlock();
     static float& BoxSize();
     static engine::Vector2& LeftTopPositon();
@@ -89,9 +84,7 @@ public:
     float dragFactor = 0.1f;
     float boxSize = 77;
     engine::Vector2 LeftTopPos{-2.35f, 2.05f};
-    int totalMove = 0;
     int bestMoves = 0;
-    int touchOrder = 0;
     bool useHint = false;
     bool levelClear = false;
     bool isUndoing = false;
@@ -122,7 +115,7 @@ public:
     engine::Ref<InGameRewardAdButton> inGameRewardAdButton;
     PopupControl* popupControl = nullptr;  // popups; none are opened without
 
-    int TotalMove() const { return totalMove; }
+    int TotalMove() const { return Stage().Moves(); }
     void TotalMove(int value);
     float DragFactor() const { return dragFactor; }
 
@@ -156,7 +149,7 @@ public:
     void UndoDone();
     // The chosen character changed: block 0 is laid out again with the pool's new object.
     void OnChangePlayer();
-    // A release that changed a block's cell: one more move.
+    // The stage has counted one more move: it shows, and the lifetime count goes up.
     void SetCurrMove();
     // The player block has left (block 0's column is past the last inside column).
     bool IsCleared() const;
@@ -219,6 +212,9 @@ protected:
     // Whether the popup control has a popup of that type.
     bool HasPopup(PopupType type) const;
     void RefreshDragFactorLabel();
+    // The move count as the stage holds it: the label, its colour, the buttons and the
+    // warning past the minimum.
+    void ShowMoves();
     // The arrow's object with a picture per direction, under the controller.
     engine::SceneObject* MakeHintArrow();
 };

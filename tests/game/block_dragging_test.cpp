@@ -126,7 +126,7 @@ TEST_F(BlockDragging, EachReleaseSettlesLinearlyInItsOwnTimeAndOnlyAHintedExitSl
             index = slide.index;
             at = Hold(index, slide.dCols, slide.dRows);
         } else if (what == "hinted move") {
-            GCB::HintMode() = true;
+            GCB::Stage().HintMode(true);
             Controller().GetSolution();
             Controller().SetHint();
             index = HintedIndex();
@@ -168,7 +168,7 @@ TEST_F(BlockDragging, AFlungPlayerWithAClearPathLeavesWhicheverWayItIsThrown) {
 }
 
 TEST_F(BlockDragging, InHintModeOnlyTheHintedBlockMovesAndATapMakesTheHintedMove) {
-    GCB::HintMode() = true;
+    GCB::Stage().HintMode(true);
     Controller().GetSolution();
     Controller().SetHint();
     const int hintedIndex = HintedIndex();

@@ -138,7 +138,7 @@ protected:
     // Hint mode on, and its moves made by taps until the next one is the player block's
     // way out; false when the hints end before that.
     bool PlayHintsToTheExit() {
-        GCB::HintMode() = true;
+        GCB::Stage().HintMode(true);
         Controller().GetSolution();
         Controller().SetHint();
         for (int guard = 0; guard < 64 && GCB::sln(); ++guard) {
