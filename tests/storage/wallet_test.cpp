@@ -93,7 +93,8 @@ TEST_F(WalletTest, CreditsAndSpendsChangeTheirCounterTellItsEventAndPassTheReaso
                   c.after);
         // The other counters are untouched.
         for (const Kind other : {Kind::coin, Kind::hint, Kind::starGauge}) {
-            if (other != c.kind) EXPECT_EQ(Wallet::Balance(other), 11);
+            if (other == c.kind) continue;
+            EXPECT_EQ(Wallet::Balance(other), 11);
         }
         EXPECT_EQ(recorder_.events, c.events);
         if (c.done) {
