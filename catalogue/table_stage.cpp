@@ -210,7 +210,8 @@ std::vector<std::string> TableStage::GetAllStageDataKey() const {
     return keys;
 }
 
-bool TableStage::SetStageClear(int pack, int stageID, int starNum, int totalMove, GameClearResult clearResult) {
+bool TableStage::SetStageClear(int pack, int stageID, int starNum, int totalMove, GameClearResult clearResult,
+                               const std::function<void()>& with) {
     StageData& stage = Stage(pack, stageID);
     StageData* next = Find(pack, stageID + 1);
     // The table must not claim what the store did not keep: both records go back to what
@@ -228,6 +229,7 @@ bool TableStage::SetStageClear(int pack, int stageID, int starNum, int totalMove
         Unlock(pack, stageID + 1);
         UserStorage::UpdateTotalMyStarNum();
         UserStorage::UpdateTotalMyPerfectCount();
+        if (with) with();
         committed = batch.Commit();
     } catch (...) {
         stage = stageBefore;

@@ -1,6 +1,7 @@
 // The player's progress on every numbered stage: one record per stage, rebuilt from the store and written back one stage at a time.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -92,8 +93,11 @@ public:
     // never get worse, the perfect mark once set stays, the next stage of the pack opens,
     // and UserStorage's star and perfect totals are recomputed. The store sees all of it or
     // none; the events follow the commit. False (logged) when the store could not keep it:
-    // the table then keeps the earlier records. A throw on the way keeps them too.
-    bool SetStageClear(int pack, int stageID, int starNum, int totalMove, GameClearResult clearResult);
+    // the table then keeps the earlier records. A throw on the way keeps them too. with, when
+    // given, runs last in the same batch, for the writes that belong to the clear (its stars
+    // in the reward gauge), the new totals already in place.
+    bool SetStageClear(int pack, int stageID, int starNum, int totalMove, GameClearResult clearResult,
+                       const std::function<void()>& with = {});
     void Save(int pack, int stageID) const;
     // Opens and saves the stage; nothing for an id outside the pack or a pack not held.
     void Unlock(int pack, int stageID);

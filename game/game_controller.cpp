@@ -29,6 +29,7 @@
 #include "rewards/panel_stage_move_confirm.h"
 #include "storage/constants.h"
 #include "storage/user_storage.h"
+#include "storage/wallet.h"
 
 namespace {
 
@@ -268,10 +269,13 @@ void GameController::UpdateClearRecord() {
     clearResult = CalcClearResult();
     clearStarNum = clearResult == GameClearResult::perfect ? 3 : static_cast<int>(clearResult);
     const int before = UserStorage::TotalStar();
+    // The stars the clear adds go into the gauge in the clear's own batch.
     TableStage::instance().SetStageClear(GlobalData::CurStageType(), GlobalData::CurStageID(), clearStarNum, TotalMove(),
-                                         clearResult);
+                                         clearResult, [before] {
+                                             Wallet::Credit(Wallet::Kind::starGauge, UserStorage::TotalStar() - before,
+                                                            Wallet::Reason::stageClear);
+                                         });
     addedStarNum = UserStorage::TotalStar() - before;
-    UserStorage::StarForReward(UserStorage::StarForReward() + addedStarNum);
 }
 
 void GameController::HandleClearStage(GameClearResult gameResult) {
@@ -309,8 +313,9 @@ void GameController::OpenClearPopup(std::function<void()> onEnd) {
             // The wheel's 20 stars stay gathered while there is no wheel to spin.
             if (!c || stars < Marlo::Constants::STAR_FOR_COIN_REWARD || !PopupIn(c->popupControl, PopupType::starReward))
                 return onEnd();
-            if (!c->popupControl->Open(PopupType::starReward, [stars, onEnd] {
-                    UserStorage::StarForReward(stars - Marlo::Constants::STAR_FOR_COIN_REWARD);
+            if (!c->popupControl->Open(PopupType::starReward, [onEnd] {
+                    Wallet::Spend(Wallet::Kind::starGauge, Marlo::Constants::STAR_FOR_COIN_REWARD,
+                                  Wallet::Reason::starWheelSpin);
                     onEnd();
                 }))
                 onEnd();

@@ -11,6 +11,7 @@
 #include "kit/popup_control.h"
 #include "kit/style.h"
 #include "storage/user_storage.h"
+#include "storage/wallet.h"
 
 namespace {
 
@@ -91,9 +92,8 @@ void HintButton::OnClick_Normal() {
         if (auto* panel = popupControl->Open<PanelHint>(PopupType::hint))
             panel->Set(
                 [this] {
-                    UserStorage::Hint(UserStorage::Hint() - 1);
-                    UserStorage::HintUseTimes(UserStorage::HintUseTimes() + 1);
-                    UseHint();
+                    const auto counted = [] { UserStorage::HintUseTimes(UserStorage::HintUseTimes() + 1); };
+                    if (Wallet::Spend(Wallet::Kind::hint, 1, Wallet::Reason::useHint, counted)) UseHint();
                 },
                 [this] { UseHint(); });
     }

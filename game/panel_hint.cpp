@@ -9,6 +9,7 @@
 #include "kit/style.h"
 #include "platform/heyzap_control.h"
 #include "storage/user_storage.h"
+#include "storage/wallet.h"
 
 namespace {
 
@@ -127,8 +128,8 @@ void PanelHint::OnClick_OK() {
 }
 
 void PanelHint::OnClick_Coin() {
-    if (UserStorage::Coin() < HINT_PRICE) return Refresh();
-    UserStorage::Coin(UserStorage::Coin() - HINT_PRICE);
+    // The hint is shown only once its price is kept.
+    if (!Wallet::Spend(Wallet::Kind::coin, HINT_PRICE, Wallet::Reason::buyHint)) return Refresh();
     CloseNow();
     onReward();
 }

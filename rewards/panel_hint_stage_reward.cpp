@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 
 #include <fmt/format.h>
 
@@ -17,16 +16,9 @@
 #include "rewards/reward_rays.h"
 #include "rewards/reward_sound.h"
 #include "storage/user_storage.h"
+#include "storage/wallet.h"
 
 namespace {
-
-// A credit saturates at the ends of int rather than wrapping round (a reward of 2^31 - 1 on
-// a non-empty wallet would otherwise be undefined and land negative).
-int CreditedSum(int held, int reward) {
-    int sum = 0;
-    if (!__builtin_add_overflow(held, reward, &sum)) return sum;
-    return reward > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
-}
 
 constexpr float kCardWidth = 820;
 constexpr float kCardHeight = 1000;
@@ -140,8 +132,8 @@ void PanelHintStageReward::SetMode(Mode mode) {
     SetActive(rewardHint, hint);
     SetActive(receiveBtnMarkHint, hint);
     // Credited now, before any animation: whatever happens to the popup, the reward is kept.
-    if (coin) UserStorage::Coin(CreditedSum(UserStorage::Coin(), rewardNum));
-    if (hint) UserStorage::Hint(CreditedSum(UserStorage::Hint(), rewardNum));
+    if (coin) Wallet::Credit(Wallet::Kind::coin, rewardNum, Wallet::Reason::rewardPopup);
+    if (hint) Wallet::Credit(Wallet::Kind::hint, rewardNum, Wallet::Reason::rewardPopup);
     for (std::size_t i = 0; i < modes.size(); ++i) SetActive(modes[i], static_cast<int>(i) == static_cast<int>(mode));
 }
 

@@ -121,6 +121,8 @@ bool UserStorage::Batch::Commit() {
     return committed;
 }
 
+void UserStorage::AfterCommit(std::function<void()> effect) { After(std::move(effect)); }
+
 // ---- start-up ----
 
 void UserStorage::Init() {

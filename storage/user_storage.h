@@ -74,6 +74,9 @@ public:
         engine::KeyValueStore::Transaction transaction_;
         bool ended_ = false;
     };
+    // Runs effect as a write's side effects run: now, or once the outermost batch has
+    // committed (and never, if it does not).
+    static void AfterCommit(std::function<void()> effect);
 
     // ---- start-up and the character conditions ----
     static void Init();

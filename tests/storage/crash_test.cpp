@@ -1,11 +1,7 @@
 // The preference file under SIGKILL: a writer killed at random moments loses nothing it acknowledged and leaves no value half written.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,11 +21,11 @@
 #include "storage/constants.h"
 #include "storage/encrypted_prefs.h"
 #include "storage/user_storage.h"
+#include "support/killed_child.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kRounds = 300;
 constexpr int kStages = 30;
@@ -95,63 +91,23 @@ enum class Writer {
     }
 }
 
-void Take(int fd, std::vector<Ack>& acks, std::string& partial) {
-    char buffer[4096];
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got <= 0) return;
-    partial.append(buffer, static_cast<std::size_t>(got));
-    while (partial.size() >= sizeof(Ack)) {
-        Ack ack;
-        std::memcpy(&ack, partial.data(), sizeof ack);
-        acks.push_back(ack);
-        partial.erase(0, sizeof ack);
-    }
+// The acknowledgements in what a writer sent.
+std::vector<Ack> Acks(const std::string& received) {
+    std::vector<Ack> acks(received.size() / sizeof(Ack));
+    if (!acks.empty()) std::memcpy(acks.data(), received.data(), acks.size() * sizeof(Ack));
+    return acks;
 }
 
 // Starts a writer and kills it delay after it starts, or, with afterFirstWrite, delay after
 // it has acknowledged its first stage record; returns what it acknowledged.
 std::vector<Ack> KillAfter(const fs::path& file, Writer writer, int firstStage, std::chrono::microseconds delay,
                            bool afterFirstWrite) {
-    int fds[2];
-    if (pipe(fds) != 0) ADD_FAILURE() << "no pipe";
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        RunWriter(file, fds[1], writer, firstStage);
-    }
-    close(fds[1]);
-    std::vector<Ack> acks;
-    std::string partial;
-    bool hungUp = false;
-    const auto recorded = [&] {
+    const auto recorded = [](const std::string& received) {
+        const std::vector<Ack> acks = Acks(received);
         return std::any_of(acks.begin(), acks.end(), [](const Ack& a) { return a.kind == 1; });
     };
-    if (afterFirstWrite)
-        while (!recorded() && !hungUp) {
-            pollfd p{fds[0], POLLIN, 0};
-            if (poll(&p, 1, 60000) <= 0 || !(p.revents & POLLIN)) hungUp = true;
-            else Take(fds[0], acks, partial);
-        }
-    const Clock::time_point deadline = Clock::now() + delay;
-    // Reading while waiting, so the writer never blocks on a full pipe.
-    for (Clock::time_point now = Clock::now(); now < deadline && !hungUp; now = Clock::now()) {
-        pollfd p{fds[0], POLLIN, 0};
-        const int wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count());
-        if (poll(&p, 1, wait) > 0 && (p.revents & POLLIN)) Take(fds[0], acks, partial);
-        hungUp = (p.revents & POLLHUP) != 0;
-    }
-    kill(child, SIGKILL);
-    for (;;) {
-        const std::size_t before = acks.size() * sizeof(Ack) + partial.size();
-        Take(fds[0], acks, partial);
-        if (acks.size() * sizeof(Ack) + partial.size() == before) break;  // end of the pipe
-    }
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
-        ADD_FAILURE() << "the writer ended by itself, status " << status;
-    return acks;
+    return Acks(killed_child::KillAfter([&](int fd) { RunWriter(file, fd, writer, firstStage); }, delay,
+                                        afterFirstWrite ? std::function<bool(const std::string&)>(recorded) : nullptr));
 }
 
 std::string IntegrityCheck(const fs::path& file) {
