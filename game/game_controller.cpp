@@ -313,12 +313,9 @@ void GameController::OpenClearPopup(std::function<void()> onEnd) {
             // The wheel's 20 stars stay gathered while there is no wheel to spin.
             if (!c || stars < Marlo::Constants::STAR_FOR_COIN_REWARD || !PopupIn(c->popupControl, PopupType::starReward))
                 return onEnd();
-            if (!c->popupControl->Open(PopupType::starReward, [onEnd] {
-                    Wallet::Spend(Wallet::Kind::starGauge, Marlo::Constants::STAR_FOR_COIN_REWARD,
-                                  Wallet::Reason::starWheelSpin);
-                    onEnd();
-                }))
-                onEnd();
+            // The wheel pays its 20 stars in the batch that credits its prize; by the time it
+            // closes the gauge already holds the rest.
+            if (!c->popupControl->Open(PopupType::starReward, onEnd)) onEnd();
         };
         auto stages = [self] {
             if (self) self->OnClickStagesOfPopup();

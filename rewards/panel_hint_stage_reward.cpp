@@ -114,15 +114,20 @@ void PanelHintStageReward::SetDailyReward(PuzzleRewardType type, int num, DailyC
 }
 
 void PanelHintStageReward::Set(PuzzleRewardType type, int num, Mode mode, GiftBoxType boxType) {
+    Set(type, num, mode, boxType, Wallet::Reason::rewardPopup, {});
+}
+
+void PanelHintStageReward::Set(PuzzleRewardType type, int num, Mode mode, GiftBoxType boxType, Wallet::Reason reason,
+                               const std::function<void()>& with) {
     rewardNum = num;
     rewardType = type;
     if (engine::Label* label = lblRewardCount.Get()) label->text = fmt::format("+{0}", num);
     for (std::size_t i = 0; i < closedBoxes.size(); ++i) SetActive(closedBoxes[i], static_cast<int>(i) == static_cast<int>(boxType));
     for (std::size_t i = 0; i < openedBoxes.size(); ++i) SetActive(openedBoxes[i], static_cast<int>(i) == static_cast<int>(boxType));
-    SetMode(mode);
+    SetMode(mode, reason, with);
 }
 
-void PanelHintStageReward::SetMode(Mode mode) {
+void PanelHintStageReward::SetMode(Mode mode, Wallet::Reason reason, const std::function<void()>& with) {
     const bool coin = rewardType == PuzzleRewardType::Coin;
     const bool hint = rewardType == PuzzleRewardType::Hint;
     if (NumberPlusActor* counter = hintNumActor.Get())
@@ -132,8 +137,7 @@ void PanelHintStageReward::SetMode(Mode mode) {
     SetActive(rewardHint, hint);
     SetActive(receiveBtnMarkHint, hint);
     // Credited now, before any animation: whatever happens to the popup, the reward is kept.
-    if (coin) Wallet::Credit(Wallet::Kind::coin, rewardNum, Wallet::Reason::rewardPopup);
-    if (hint) Wallet::Credit(Wallet::Kind::hint, rewardNum, Wallet::Reason::rewardPopup);
+    if (coin || hint) Wallet::Credit(coin ? Wallet::Kind::coin : Wallet::Kind::hint, rewardNum, reason, with);
     for (std::size_t i = 0; i < modes.size(); ++i) SetActive(modes[i], static_cast<int>(i) == static_cast<int>(mode));
 }
 

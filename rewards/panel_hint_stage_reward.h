@@ -9,6 +9,7 @@
 #include "engine/scheduler.h"
 #include "engine/tween.h"
 #include "kit/popup_base.h"
+#include "storage/wallet.h"
 
 namespace engine {
 class Label;
@@ -73,6 +74,10 @@ public:
 
     void Set(PuzzleRewardType rewardType, int rewardNum, Mode mode);
     void Set(PuzzleRewardType rewardType, int rewardNum, Mode mode, GiftBoxType boxType);
+    // The same crediting for reason, with (when given) written in the credit's own batch, so
+    // what the reward was paid with and the reward are kept together or not at all.
+    void Set(PuzzleRewardType rewardType, int rewardNum, Mode mode, GiftBoxType boxType, Wallet::Reason reason,
+             const std::function<void()>& with);
     void SetDailyReward(PuzzleRewardType rewardType, int rewardNum, DailyClearType clearType);
 
     // One icon has landed: its share counts in.
@@ -83,7 +88,7 @@ public:
     static PanelHintStageReward& Build(engine::SceneObject& parent, const std::string& name);
 
 private:
-    void SetMode(Mode mode);
+    void SetMode(Mode mode, Wallet::Reason reason, const std::function<void()>& with);
     void StartAct();
     void StopAct();
     void CloseSelf();
