@@ -1,6 +1,7 @@
 // The star reward popup's sequence, the wheel's content and its look.
 #include "rewards/panel_star_reward.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -29,7 +30,6 @@ constexpr float kCardHeight = 1320;
 constexpr float kWheelSize = 640;
 constexpr float kRim = 26;
 constexpr engine::Vector3 kWheelAt{0, -30, 0};
-constexpr engine::Color kSalmon{0xFF, 0x9E, 0x80, 255};
 
 std::string Shown(const json& value) {
     std::string text = value.dump();
@@ -250,17 +250,11 @@ PanelStarReward& PanelStarReward::Build(engine::SceneObject& parent, const std::
         right.SetLocalEulerAngles({0, 0, -arc / 2});
         piece.leftRange = &left;
         piece.rightRange = &right;
-        // Every other piece on a salmon slice, so the sectors read apart.
-        if (i % 2 == 0) {
-            engine::SceneObject& slice = *pieceObject.CreateChild("imgSlice");
-            slice.SetLocalPosition({0, r * 0.62f, 0});
-            auto& fish = slice.AddComponent<FilledRect>();
-            fish.width = r * 0.5f;
-            fish.height = r * 0.62f;
-            fish.radius = r * 0.2f;
-            fish.depth = 3;
-            fish.SetColor(kSalmon);
-        }
+        // Each piece a topping, salmon and egg in turn, so the sectors read apart.
+        const float slice = 2 * r * std::sin(arc / 2 / 180 * 3.14159265f) * 0.8f;
+        UiStyle::AddPicture(pieceObject, "imgSlice", {0, r * 0.55f, 0},
+                            i % 2 == 0 ? "art/rewards/wheel_slice_salmon.svg" : "art/rewards/wheel_slice_egg.svg",
+                            std::min(slice, r * 0.7f), r * 0.86f, 3);
         piece.icon = &UiStyle::AddPicture(pieceObject, "icon", {0, r * 0.72f, 0}, PiecePicture(infos[i].type), 76, 76, 4);
         engine::SceneObject& count = *pieceObject.CreateChild("lblCount");
         count.SetLocalPosition({0, r * 0.45f, 0});
