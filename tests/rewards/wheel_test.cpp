@@ -1,7 +1,9 @@
 // The prize wheel: where it stops, what it draws, its content file, and the star reward popup's sequence and payment.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "engine/random.h"
@@ -122,7 +124,7 @@ TEST_F(Wheel, AWeightOfZeroIsNeverDrawnAndWeightsSetTheOdds) {
     EXPECT_NEAR(drawn[3], kDraws * 3 / 4, 160);
 }
 
-TEST_F(Wheel, ClicksOncePerPieceTheNeedleEnters) {
+TEST_F(Wheel, ClicksOncePerPieceTheNeedleEntersAndTheNeedleSwingsBackToRest) {
     SpinWheel& wheel = MakeWheel({45, 45, 45, 45, 45, 45, 45, 45}, {1, 1, 1, 1, 1, 1, 1, 1});
     wheel.Play();
     world->Run(0.8f);
@@ -131,13 +133,19 @@ TEST_F(Wheel, ClicksOncePerPieceTheNeedleEnters) {
     bool done = false;
     wheel.SelectRandomly([&](int, int) { done = true; });
     // Slow enough by then that no piece passes within one frame; count the entries seen.
+    float swing = 0;
     while (!done) {
         world->Tick();
         const int now = wheel.GetPieceIdCoveredNeedle();
         if (now != last && now >= 0) ++entered, last = now;
+        swing = std::max(swing, std::fabs(wheel.NeedleWiggle()));
     }
     EXPECT_GE(entered, 16);  // two extra turns at least
     EXPECT_EQ(Count(SpinWheel::HIT_SOUND) - before, entered);
+    // The pegs knock the needle while the disc slows; at rest it settles back.
+    EXPECT_GT(swing, 1);
+    world->Run(1.5f);
+    EXPECT_EQ(wheel.NeedleWiggle(), 0);
 }
 
 TEST_F(Wheel, TheContentFileIsReadAndItsMistakesAreNamed) {
