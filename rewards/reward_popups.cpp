@@ -1,9 +1,9 @@
 // Registering the reward popups.
 #include "rewards/reward_popups.h"
 
+#include "engine/log.h"
 #include "engine/world.h"
 #include "kit/popup_control.h"
-#include "engine/log.h"
 #include "rewards/panel_hint_stage_reward.h"
 #include "rewards/panel_star_reward.h"
 #include "rewards/reward_sound.h"
