@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "catalogue/game_mode_control.h"
 #include "catalogue/table_stage.h"
@@ -55,6 +59,26 @@ TEST(CharacterContentTest, ShippedTableIsCleanAndUsesEveryWayToGainAndEveryEye) 
     EXPECT_EQ(eyes.size(), static_cast<std::size_t>(PlayerInfos::kEyeTypes));
     EXPECT_GE(packs.size(), 2u);
     EXPECT_EQ(rows.front().getType, PlayerGetType::none);
+}
+
+TEST(CharacterContentTest, EveryCharacterHasItsArtWithTheSameEyes) {
+    engine::SetAssetsFolder(MAKIJAM_ASSETS);
+    const std::vector<Row> rows = PlayerInfos::LoadPlayerFixableInfos();
+    std::string error;
+    const auto manifest = engine::LoadAssetText("art/game/manifest.json", &error);
+    engine::SetAssetsFolder("");
+    ASSERT_TRUE(manifest) << error;
+    const nlohmann::json art = nlohmann::json::parse(*manifest);
+    std::map<std::string, std::string> eyesOfArt;
+    for (const auto& character : art.at("characters"))
+        eyesOfArt[character.at("sprite").get<std::string>()] = character.at("eyeType").get<std::string>();
+    for (const Row& row : rows) {
+        ASSERT_TRUE(eyesOfArt.contains(row.sprite)) << row.sprite << " has no picture";
+        EXPECT_EQ(eyesOfArt[row.sprite], "eye_" + std::to_string(static_cast<int>(row.eyeType))) << row.sprite;
+        const BlockPrefab prefab = PlayerInfos::PrefabOfPath("Sushi/" + row.sprite);
+        for (const std::string& name : {prefab.pictures.front(), prefab.closedEyes})
+            EXPECT_TRUE(art.at("assets").contains(std::filesystem::path(name).stem().string())) << name;
+    }
 }
 
 TEST(CharacterContentTest, BadRowsAreNamedAndHiddenOrLeftOut) {
