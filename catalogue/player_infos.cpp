@@ -320,7 +320,7 @@ void PlayerInfos::InitConditionString() {
 // ---- look-ups ----
 
 const PlayerInfos::PlayerFixableInfo& PlayerInfos::Row(int id) const {
-    if (id < 0 || static_cast<std::size_t>(id) >= playerFixableInfos.size())
+    if (!IsInTable(id))
         throw std::out_of_range("PlayerInfos: no character with id " + std::to_string(id));
     return playerFixableInfos[static_cast<std::size_t>(id)];
 }

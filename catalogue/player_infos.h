@@ -100,6 +100,7 @@ public:
     // Coin characters not owned whose price the coins cover.
     std::vector<int> GetBuyablePlayerIdList() const;
 
+    bool IsInTable(int id) const { return id >= 0 && static_cast<std::size_t>(id) < playerFixableInfos.size(); }
     // The row of an id of the table; std::out_of_range otherwise (a caller's error).
     const PlayerFixableInfo& Row(int id) const;
 

@@ -54,15 +54,16 @@ CHARACTERS = [
     (40, "Otoro", "otoro", 9, "grin"),
 ]
 
-# Bodies made only of a nigiri topping, a roll's filling or a gunkan's heap, by kind.
+# Bodies made only of a nigiri topping, a roll's filling or a gunkan's heap, by kind. Their
+# colours keep clear of the salmon and tuna obstacles so the player reads at a glance.
 NIGIRI = {
     "saba": ({"color": "#8FA8C8", "pattern": "stripes", "mark": "#E3ECF7", "step": 26}, None, None),
-    "hamachi": ({"color": "#F9D2BC", "pattern": "stripes", "mark": "#E8907A", "step": 40}, None, None),
+    "hamachi": ({"color": "#FBE3A8", "pattern": "stripes", "mark": "#F3B58E", "step": 40}, None, None),
     "ika": ({"color": "#F6F2EA", "pattern": "grill", "mark": "#C9BFAE"}, None, None),
     "anago": ({"color": "#C98A5A", "pattern": "grill", "mark": "#7A4A28"}, {"colors": [NORI]}, 0.5),
     "kani": ({"color": "#FFF4EE", "pattern": "stripes", "mark": "#F04A3A", "step": 40}, None, None),
-    "aburi": ({"color": "#FF9E70", "pattern": "dots", "mark": "#C0602E"}, None, None),
-    "katsuo": ({"color": "#B8344A", "pattern": "stripes", "mark": "#F0B0B8", "step": 50}, None, None),
+    "aburi": ({"color": "#F7B48A", "pattern": "grill", "mark": "#5A2A14"}, None, None),
+    "katsuo": ({"color": "#8E2A3C", "pattern": "stripes", "mark": "#C9D2DA", "step": 50}, None, None),
     "chutoro": ({"color": "#FF7A8A", "pattern": "marble", "mark": "#FFE0E6"}, None, None),
     "kohada": ({"color": "#C8D4DC", "pattern": "dots", "mark": "#5A6A7A"}, None, None),
     "rainbow": ({"color": "#FFFFFF", "pattern": "bands",
