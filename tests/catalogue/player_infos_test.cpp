@@ -11,6 +11,7 @@
 
 #include "catalogue/game_mode_control.h"
 #include "catalogue/table_stage.h"
+#include "engine/localization.h"
 #include "engine/resources.h"
 #include "progress_fixture.h"
 #include "storage/user_storage.h"
@@ -221,6 +222,40 @@ TEST_F(PlayerInfosTest, OwnedCountThresholdsCountTheCharactersEarnedByTheSameChe
     EXPECT_EQ(infos.GetPlayerCurGetValue(9), 0);
     EXPECT_EQ(infos.GetPlayerGetMarkName(9), "");  // no pack table linked
     EXPECT_EQ(infos.GetPlayerGetMarkName(3), "");
+}
+
+TEST_F(PlayerInfosTest, APacksCharacterNamesThePackCountsItsClearsAndShowsItsPlate) {
+    engine::SetAssetsFolder(MAKIJAM_ASSETS);
+    engine::Localization texts;
+    ASSERT_TRUE(texts.LoadFromAssets("localization/game.tsv"));
+    GameModeControl& packs = world->CreateObject("modes")->AddComponent<GameModeControl>();
+    packs.modeInfos = GameModeControl::LoadModeInfos();
+    packs.SetLocalization(&texts);
+    engine::SetAssetsFolder("");
+    std::vector<std::string> problems;
+    PlayerInfos infos;
+    infos.SetLocalization(&texts);
+    infos.SetModeControl(&packs);
+    infos.playerFixableInfos = Parse(Table(R"(
+        {"sprite": "Sushi_01", "getType": "none", "eyeType": "eye_0", "sortNum": 1},
+        {"sprite": "Sushi_02", "getType": "modeStageClear", "getValue": 2, "modeType": "paris", "eyeType": "eye_1", "sortNum": 2},
+        {"sprite": "Sushi_03", "getType": "stars", "getValue": 30, "eyeType": "eye_2", "sortNum": 3})"),
+                                     problems);
+    infos.Init();
+    EXPECT_EQ(infos.GetCondition(1), "Clear 2 Paris stages");
+    EXPECT_EQ(infos.GetCondition(2), "Collect 30 stars");
+    EXPECT_EQ(infos.GetPlayerGetMarkName(1), "plate_paris");
+    EXPECT_EQ(infos.GetPlayerGetMarkName(2), "");
+
+    TableStage& stages = TableStage::instance();
+    ASSERT_TRUE(stages.SetStageClear(beginner, 1, 3, 9, GameClearResult::perfect));
+    ASSERT_TRUE(stages.SetStageClear(paris, 1, 1, 20, GameClearResult::good));
+    EXPECT_EQ(infos.GetPlayerCurGetValue(1), 1);  // the beginner clear does not count
+    EXPECT_FLOAT_EQ(infos.GetPlayerRewardProcessRate(1), 0.5f);
+    EXPECT_TRUE(infos.GetRewardPlayerIdList().empty());
+    ASSERT_TRUE(stages.SetStageClear(paris, 2, 1, 20, GameClearResult::good));
+    EXPECT_EQ(infos.GetRewardPlayerIdList(), (std::vector<int>{1}));
+    EXPECT_FLOAT_EQ(infos.GetPlayerRewardProcessRate(1), 1.0f);
 }
 
 TEST_F(PlayerInfosTest, PicturesEyesAndTheRandomChoice) {
