@@ -227,7 +227,11 @@ void GameBlockPool::ClearPlayerBlock() {
 
 void GameBlockPool::UpdatePlayer() {
     ClearPlayerBlock();
-    player = MakeBlock(BlockThemeInfos::GetPlayerPrefab(CurrentPlayerId()), ::player, BlockOrientation::Horizontal, 2);
+    // A stored choice the table no longer has keeps to the art's numbering rather than stop the board.
+    const int id = CurrentPlayerId();
+    const bool inTable = playerInfos && playerInfos->IsInTable(id);
+    player = MakeBlock(inTable ? playerInfos->GetPlayerPrefab(id) : BlockThemeInfos::GetPlayerPrefab(id), ::player,
+                       BlockOrientation::Horizontal, 2);
 }
 
 void GameBlockPool::OnGameEvent(GameEventType e, const EventParam& param) {

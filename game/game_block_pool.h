@@ -6,6 +6,7 @@
 
 #include "catalogue/block_theme.h"
 #include "catalogue/block_theme_infos.h"
+#include "catalogue/player_infos.h"
 #include "core/block.h"
 #include "engine/scene_object.h"
 #include "game/block_depth.h"
@@ -34,6 +35,8 @@ public:
     std::function<int(int pack)> obstacleFixedTypeOf;
     // The character the player block is made from; UserStorage's current one without.
     std::function<int()> playerIdSource;
+    // The character table whose pictures draw the player block; the art's numbering without.
+    const PlayerInfos* playerInfos = nullptr;
     // Makes a new block object movable by the finger, given its three state looks (init,
     // move, released); its owner sets it before Init, and without one blocks stay put.
     std::function<void(engine::SceneObject& block, std::vector<BlockState*> states)> makeMovable;

@@ -75,7 +75,9 @@ void GameManager::Init() {
     // 9-10.
     popupControl->Init();
     WatchStoreFailures();
-    // The character table (playerInfos.Init) runs here once it exists.
+    playerInfos.SetLocalization(services_.texts);
+    playerInfos.SetModeControl(gameModeControl);
+    playerInfos.Init();
     blockThemeInfos.Init();
 
     // 11. The board is seen so that one cell covers the tray art's cell, centred on the grid.

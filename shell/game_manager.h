@@ -7,6 +7,7 @@
 
 #include "catalogue/block_theme_infos.h"
 #include "catalogue/game_clear_result.h"
+#include "catalogue/player_infos.h"
 #include "catalogue/table_puzzle.h"
 #include "core/block.h"
 #include "core/puzzle_records.h"
@@ -39,7 +40,6 @@ class GameModeControl;
 class GameStorage;
 class IngameCoinControl;
 class PlayerGetChecker;
-class PlayerInfos;
 class PopupBase;
 class PopupControl;
 class ReviewControl;
@@ -72,7 +72,7 @@ public:
     int bundleVersion = MAKIJAM_BUNDLE_VERSION;
     SceneChanger* sceneChanger = nullptr;
     PopupControl* popupControl = nullptr;
-    PlayerInfos* playerInfos = nullptr;
+    PlayerInfos playerInfos;
     BlockThemeInfos blockThemeInfos;
     PlayerGetChecker* playerGetChecker = nullptr;
     GameBlockPool* gameBlockPool = nullptr;
@@ -183,6 +183,26 @@ public:
     static bool IsLevelMode(int modeType);
     engine::SceneObject* GetBlock(int modeType, BlockOrientation::Orientation orientation, BlockType blockType, int length);
     engine::SceneObject* GetPlayerBlock();
+
+    // ---- the characters: the table's answers (playerInfos) ----
+    BlockPrefab GetPlayerPrefab(int id) const { return playerInfos.GetPlayerPrefab(id); }
+    std::string GetPlayerTexture(int id) const { return playerInfos.GetPlayerTexture(id); }
+    const std::string& GetPlayerSprite(int id) const { return playerInfos.GetPlayerSprite(id); }
+    std::string GetPlayerOpenEyeSpriteName(int id) const { return playerInfos.GetPlayerOpenEyeSpriteName(id); }
+    std::string GetPlayerCloseEyeSpriteName(int id) const { return playerInfos.GetPlayerCloseEyeSpriteName(id); }
+    bool HasPlayer(int id) const { return PlayerInfos::HasPlayer(id); }
+    std::vector<int> GetRewardPlayerIdList() const { return playerInfos.GetRewardPlayerIdList(); }
+    std::string GetPlayerRewardCondition(int playerID) const { return playerInfos.GetCondition(playerID); }
+    float GetPlayerRewardProcessRate(int playerID) const { return playerInfos.GetPlayerRewardProcessRate(playerID); }
+    PlayerGetType GetPlayerGetType(int playerID) const { return playerInfos.GetPlayerGetType(playerID); }
+    std::vector<int> GetBuyablePlayerIdList() const { return playerInfos.GetBuyablePlayerIdList(); }
+    int GetPlayerGetValue(int playerID) const { return playerInfos.GetPlayerGetValue(playerID); }
+    std::vector<int> GetAllPlayerID() const { return playerInfos.GetAllPlayerID(); }
+    const std::vector<int>& GetPlayerIdListForSelectOrder() const { return playerInfos.playerIdListForSelectOrder; }
+    // The name plate of the pack a character is gained in; empty for other conditions.
+    std::string GetPlayerGetMarkName(int playerID) const { return playerInfos.GetPlayerGetMarkName(playerID); }
+    // Progress towards the condition: a pack's cleared stages, or the user's counter.
+    int GetPlayerCurGetValue(int playerID) const { return playerInfos.GetPlayerCurGetValue(playerID); }
     engine::SceneObject* GetHintBlock_2();
     engine::SceneObject* GetHintBlock_3();
     void ClearBlocks();

@@ -60,6 +60,7 @@ GameManager& GameManager::Build(engine::World& world, Services services) {
     engine::SceneObject& poolObject = *managerObject.CreateChild("GameBlockPool");
     manager.gameBlockPool = &poolObject.AddComponent<GameBlockPool>();
     manager.gameBlockPool->themeInfos = &manager.blockThemeInfos;
+    manager.gameBlockPool->playerInfos = &manager.playerInfos;
     GameModeControl* packs = manager.gameModeControl;
     manager.gameBlockPool->obstacleFixedTypeOf = [packs](int pack) { return packs->GetObstacleFixedType(pack); };
     manager.gameBlockPool->makeMovable = [](engine::SceneObject& block, std::vector<BlockState*> states) {

@@ -4,6 +4,7 @@
 #include "engine/widgets/sprite.h"
 #include "game/block_looks.h"
 #include "game/game_block_pool.h"
+#include "storage/user_storage.h"
 
 namespace {
 
@@ -21,6 +22,32 @@ TEST_F(Pool, EachShapeTakesItsSkinsPicture) {
     EXPECT_NE(PictureOf(*pool.GetBlock(BlockOrientation::Horizontal, obstacle, 3)).find("theme_001/h3_"), std::string::npos);
     EXPECT_NE(PictureOf(*pool.GetBlock(BlockOrientation::Vertical, obstacle, 2)).find("theme_001/v2_"), std::string::npos);
     EXPECT_NE(PictureOf(*pool.GetPlayerBlock()).find("Sushi_01_Open"), std::string::npos);
+}
+
+TEST_F(Pool, ThePlayerIsTheChosenCharacterOfTheTableOrARandomOwnedOne) {
+    std::vector<std::string> problems;
+    PlayerInfos infos;
+    infos.playerFixableInfos = PlayerInfos::ParsePlayerFixableInfos(R"({"characters": [
+        {"sprite": "Sushi_01", "getType": "none", "eyeType": "eye_0", "sortNum": 1},
+        {"sprite": "Sushi_2", "getType": "none", "eyeType": "eye_1", "sortNum": 2},
+        {"sprite": "Sushi_03", "getType": "stars", "getValue": 5, "eyeType": "eye_2", "sortNum": 3}]})",
+                                                                    "characters.json", problems);
+    ASSERT_TRUE(problems.empty()) << problems.front();
+    infos.Init();
+    GameBlockPool& pool = *play_->pool;
+    pool.playerInfos = &infos;
+    UserStorage::CurPlayer(1);
+    pool.UpdatePlayer();
+    // The table's own picture name, as written there.
+    EXPECT_NE(PictureOf(*pool.GetPlayerBlock()).find("Sushi_2_Open"), std::string::npos);
+    UserStorage::MyPlayers({0, 1});
+    UserStorage::CurPlayer(-1);
+    for (int i = 0; i < 20; ++i) {
+        pool.UpdatePlayer();
+        const std::string picture = PictureOf(*pool.GetPlayerBlock());
+        EXPECT_TRUE(picture.ends_with("Sushi_01_Open.svg") || picture.ends_with("Sushi_2_Open.svg")) << picture;
+    }
+    pool.playerInfos = nullptr;
 }
 
 TEST_F(Pool, GrowsPastFiveOfAShapeAndKeepsTheExtraObjects) {

@@ -307,6 +307,28 @@ TEST_F(ManagerTest, AStoreKeptInMemoryOnlyIsToldWhenTheFirstScreenOpens) {
     fs::remove(dir_.parent_path() / (dir_.filename().string() + "-file"));
 }
 
+TEST_F(ManagerTest, AFreshStartOwnsTheStartingCharactersAndTheNextStartAddsNone) {
+    Start();
+    std::vector<int> starting;
+    for (const int id : manager_->GetAllPlayerID())
+        if (manager_->GetPlayerGetType(id) == PlayerGetType::none) starting.push_back(id);
+    EXPECT_EQ(starting, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(UserStorage::MyPlayers(), starting);
+    EXPECT_EQ(UserStorage::CurPlayer(), 0);
+    EXPECT_GE(manager_->GetPlayerIdListForSelectOrder().size(), 41u);
+    EXPECT_EQ(manager_->GetPlayerIdListForSelectOrder().front(), -1);
+    // A pack's character names the plate of the pack it is gained in.
+    for (const int id : manager_->GetAllPlayerID()) {
+        if (manager_->GetPlayerGetType(id) != PlayerGetType::modeStageClear) continue;
+        EXPECT_EQ(manager_->GetPlayerGetMarkName(id).rfind("plate_", 0), 0u) << id;
+    }
+    UserStorage::AddRewardPlayer(7);
+    Restart();
+    Start();
+    EXPECT_EQ(UserStorage::MyPlayers(), (std::vector<int>{0, 1, 2, 7}));
+    EXPECT_EQ(UserStorage::PlayerRewardTotalCount(), 1);
+}
+
 TEST_F(ManagerTest, TheLevelNameFollowsTheCurrentPack) {
     Start();
     const std::vector<std::pair<ModeType, std::string>> cases = {

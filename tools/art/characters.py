@@ -28,7 +28,68 @@ CHARACTERS = [
     (14, "Temaki", "temaki", 13, "cat"),
     (15, "Tempura", "tempura", 1, "grin"),
     (16, "Dragon", "dragon", 6, "open"),
+    (17, "Saba", "saba", 0, "smirk"),
+    (18, "Hamachi", "hamachi", 3, "smile"),
+    (19, "Ika", "ika", 4, "o"),
+    (20, "Tekka", "tekka", 7, "grin"),
+    (21, "Negitoro", "negitoro", 2, "cat"),
+    (22, "Tobiko", "tobiko", 5, "open"),
+    (23, "Onigiri", "onigiri", 10, "smile"),
+    (24, "Futomaki", "futomaki", 8, "tongue"),
+    (25, "Anago", "anago", 9, "smirk"),
+    (26, "Kani", "kani", 12, "tiny"),
+    (27, "Avocado", "avocado", 11, "smile"),
+    (28, "Aburi", "aburi", 13, "grin"),
+    (29, "Katsuo", "katsuo", 6, "o"),
+    (30, "Chutoro", "chutoro", 1, "cat"),
+    (31, "Ume", "ume", 8, "tiny"),
+    (32, "Natto", "natto", 0, "tongue"),
+    (33, "Kohada", "kohada", 3, "smirk"),
+    (34, "SpicyTuna", "spicy", 7, "open"),
+    (35, "Rainbow", "rainbow", 5, "grin"),
+    (36, "Corn", "corn", 2, "smile"),
+    (37, "SakeOnigiri", "sake_onigiri", 10, "o"),
+    (38, "Oshizushi", "oshizushi", 4, "cat"),
+    (39, "Kinmedai", "kinmedai", 12, "smile"),
+    (40, "Otoro", "otoro", 9, "grin"),
 ]
+
+# Bodies made only of a nigiri topping, a roll's filling or a gunkan's heap, by kind. Their
+# colours keep clear of the salmon and tuna obstacles so the player reads at a glance.
+NIGIRI = {
+    "saba": ({"color": "#8FA8C8", "pattern": "stripes", "mark": "#E3ECF7", "step": 26}, None, None),
+    "hamachi": ({"color": "#FBE3A8", "pattern": "stripes", "mark": "#F3B58E", "step": 40}, None, None),
+    "ika": ({"color": "#F6F2EA", "pattern": "grill", "mark": "#C9BFAE"}, None, None),
+    "anago": ({"color": "#C98A5A", "pattern": "grill", "mark": "#7A4A28"}, {"colors": [NORI]}, 0.5),
+    "kani": ({"color": "#FFF4EE", "pattern": "stripes", "mark": "#F04A3A", "step": 40}, None, None),
+    "aburi": ({"color": "#F7B48A", "pattern": "grill", "mark": "#5A2A14"}, None, None),
+    "katsuo": ({"color": "#8E2A3C", "pattern": "stripes", "mark": "#C9D2DA", "step": 50}, None, None),
+    "chutoro": ({"color": "#FF7A8A", "pattern": "marble", "mark": "#FFE0E6"}, None, None),
+    "kohada": ({"color": "#C8D4DC", "pattern": "dots", "mark": "#5A6A7A"}, None, None),
+    "rainbow": ({"color": "#FFFFFF", "pattern": "bands",
+                 "colors": ["#FF9466", "#F03A52", "#9CCB4A", "#FFDA4D", "#FF7A4A"]}, None, None),
+    "oshizushi": ({"color": "#9BC4E2", "pattern": "layers", "mark": "#5A86AA"}, {"colors": ["#7BD15C"]}, 0.86),
+    "kinmedai": ({"color": "#FF5A3A", "pattern": "marble", "mark": "#FFD23F"},
+                 {"style": "gold", "colors": ["#E0A82E", "#FFF1B0"]}, 0.88),
+    "otoro": ({"color": "#FFB3BE", "pattern": "marble", "mark": "#FFFFFF"}, None, None),
+}
+ROLLS = {
+    "tekka": {"fill": [["#E8324A"]]},
+    "futomaki": {"fill": [["#FFDA4D", "#7BD15C", "#FF8AA8", "#B4643A"]]},
+    "avocado": {"wrap": "#FBF7EC", "sesame": "#6B5A3A", "fill": [["#9CCB4A"]]},
+}
+GUNKAN = {
+    "negitoro": {"heap": "mince", "color": "#E86A86"},
+    "tobiko": {"heap": "roe", "color": "#FF4A2A", "size": 7},
+    "natto": {"heap": "mince", "color": "#B88A3A"},
+    "spicy": {"heap": "mince", "color": "#E8502A", "garnish": [("dot", 0.86, 0.3, 0.9, "#FF2A1A")]},
+    "corn": {"heap": "kernels", "color": "#FFD23F"},
+}
+ONIGIRI = {
+    "onigiri": {"count": 2, "dots": []},
+    "ume": {"count": 2, "dots": ["#D9263C"]},
+    "sake_onigiri": {"count": 2, "dots": ["#FF9466"], "leaf": "#8CC152"},
+}
 EYE_SETS = 14
 
 
@@ -50,7 +111,24 @@ def _nigiri(s, rng, top, band=None, band_at=None, rice=RICE):
 
 
 def body(s, kind, rng):
-    if kind == "salmon":
+    if kind in NIGIRI:
+        top, band, at = NIGIRI[kind]
+        _nigiri(s, rng, top, band, at)
+        if kind == "otoro":
+            for x, y, r in ((X0 + 40, Y0 + 22, 9), (X0 + BW - 44, Y0 + 30, 7), (X0 + BW - 70, Y0 + BH - 26, 6)):
+                s.path(star_d(x, y, r, r * 0.4), fill="#FFD23F")
+        elif kind == "hamachi":
+            for k in range(5):
+                s.circle(X0 + 40 + k * 11, Y0 + 24 + (k % 2) * 7, 4, fill="#6BBF59")
+        elif kind == "ika":
+            pieces.garnish(s, "dot", X0 + BW - 40, Y0 + 28, 0.8, "#D9263C")
+    elif kind in ROLLS:
+        pieces.roll(s, X0, Y0, BW, BH, ROLLS[kind], rng)
+    elif kind in GUNKAN:
+        pieces.gunkan(s, X0, Y0, BW, BH, GUNKAN[kind], rng)
+    elif kind in ONIGIRI:
+        pieces.onigiri_row(s, X0, Y0, BW, BH, ONIGIRI[kind], rng)
+    elif kind == "salmon":
         _nigiri(s, rng, {"color": "#FF9466", "pattern": "stripes", "mark": "#FFE0CF", "step": 34})
     elif kind == "tuna":
         _nigiri(s, rng, {"color": "#F03A52", "pattern": "marble", "mark": "#FF8595"})
