@@ -11,6 +11,7 @@
 #include "rewards/play_offer_fixture.h"
 #include "rewards/panel_retry_confirm.h"
 #include "storage/user_storage.h"
+#include "storage/wallet.h"
 
 namespace {
 
@@ -136,8 +137,14 @@ TEST_F(BoardCoins, ATouchCollectsACoinOnceEvenOverABlock) {
     const engine::Vector3 at = coin.Object().Position();
     const int before = UserStorage::Coin();
     sounds.clear();
+    std::vector<Wallet::Change> changes;
+    Wallet::SetListener([&](const Wallet::Change& c) { changes.push_back(c); });
 
     TapBoard(at);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].kind, Wallet::Kind::coin);
+    EXPECT_EQ(changes[0].reason, Wallet::Reason::boardCoin);
+    EXPECT_EQ(changes[0].amount, 5);
     EXPECT_EQ(UserStorage::Coin(), before + Coins().COIN_PLUS_COUNT);
     EXPECT_EQ(coin.State(), IngameCoin::StateType::Touch);
     EXPECT_TRUE(coin.Object().ActiveSelf()) << "the collected coin shows its touch until the next clear";
@@ -152,6 +159,8 @@ TEST_F(BoardCoins, ATouchCollectsACoinOnceEvenOverABlock) {
     TapBoard(at);
     Settle();
     EXPECT_EQ(UserStorage::Coin(), before + 5);
+    EXPECT_EQ(changes.size(), 1u);
+    Wallet::SetListener({});
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SFX_Coin"), 1);
     // The label has risen, faded and is free again.
     EXPECT_TRUE(std::none_of(Coins().coinPlusList.begin(), Coins().coinPlusList.end(),
