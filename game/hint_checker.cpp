@@ -7,6 +7,7 @@
 #include "engine/world.h"
 #include "game/find_solution_crt.h"
 #include "game/game_controller_base.h"
+#include "game/tutorial_stage.h"
 #include "kit/mode_type.h"
 #include "kit/popup_type.h"
 #include "storage/user_storage.h"
@@ -20,10 +21,6 @@ using Marlo::EventBusSystem::EventParam;
 bool StopsTheHint(const EventParam& param) {
     const PopupType* type = param.TryGet<PopupType>();
     return type && (*type == PopupType::pause || *type == PopupType::hint || *type == PopupType::playerSelect);
-}
-
-bool IsTutorialStage() {
-    return GlobalData::CurStageType() == beginner && GlobalData::CurStageID() >= 1 && GlobalData::CurStageID() <= 3;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/widgets/widget.h"
 #include "game/game_block_pool.h"
 #include "game/game_controller.h"
+#include "game/ingame_coin_control.h"
 #include "game/scene_game.h"
 #include "game/touch_checker.h"
 #include "kit/enum_util.h"
@@ -97,7 +98,7 @@ void GameManager::Init() {
     // 14.
     dailyPuzzleChecker->Init();
     bannerCheck->Init();
-    // The board coins (coinControl.Init) start here once they exist.
+    if (coinControl) coinControl->Init();  // reads the board geometry the controllers set
     gameModeControl->Init();
     // 15-18.
     InitSound();
@@ -233,6 +234,10 @@ void GameManager::OnGameEvent_NoParam(GameEventType e) {
 void GameManager::OnGameEvent(GameEventType e, const EventParam& param) {
     if (e != GameEventType::ChangeScene) return;
     TellIfProgressIsNotSaved();
+    // Coins stay on the board only while a puzzle is being played.
+    if (const SceneType* scene = param.TryGet<SceneType>();
+        coinControl && scene && *scene != SceneType::Game && *scene != SceneType::DailyPuzzle)
+        coinControl->Clear();
     if (!backButtonControl) return;
     if (const SceneType* scene = param.TryGet<SceneType>()) backButtonControl->Init(*scene);
 }

@@ -8,6 +8,7 @@
 #include "game/block_movement.h"
 #include "game/game_block_pool.h"
 #include "game/game_controller.h"
+#include "game/ingame_coin_control.h"
 #include "game/scene_game.h"
 #include "game/stage_popups.h"
 #include "kit/panel_exit_game.h"
@@ -94,6 +95,11 @@ GameManager& GameManager::Build(engine::World& world, Services services) {
     controller.popupControl = manager.popupControl;
     manager.sceneGame->popupControl = manager.popupControl;
     changer.scenes[static_cast<int>(SceneType::Game)] = manager.sceneGame;
+    // The board coins lie on the game screen's board; their "+5" floats over its interface.
+    engine::SceneObject& coinLabels = *gameObject.CreateChild("CoinPlus");
+    coinLabels.AddComponent<engine::Panel>().depth = 6;
+    manager.coinControl = &IngameCoinControl::Build(gameObject, coinLabels);
+    manager.coinControl->audio = services.audio;
 
     engine::SceneObject& popupRoot = *lobby.CreateChild("Popups");
     PopupControl& popups = *manager.popupControl;
