@@ -192,8 +192,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder_); }
 
-    // Kills a writer round after round; stops early at the first finding when asked.
-    int Run(Writer writer, bool stopAtFirst, Findings& found, Acknowledged& acknowledged) {
+    // Kills a writer round after round; stops early at the first half-written value when
+    // asked (a broken writer may lose other things first, which is not what is looked for).
+    int Run(Writer writer, bool stopAtHalfWritten, Findings& found, Acknowledged& acknowledged) {
         engine::RandomGenerator random(20250105);
         const fs::path file = folder_ / "prefs.db";
         int rounds = 0;
@@ -208,7 +209,7 @@ protected:
             if (!f.problems.empty()) {
                 found.halfWritten |= f.halfWritten;
                 found.problems.insert(found.problems.end(), f.problems.begin(), f.problems.end());
-                if (stopAtFirst) break;
+                if (stopAtHalfWritten && f.halfWritten) break;
             }
         }
         return rounds;
