@@ -69,13 +69,7 @@ void BlockMovement::OnEnabled() {
 void BlockMovement::OnDisabled() {
     AbandonMove();
     if (!TouchChecker::IsExistInstance()) return;
-    TouchChecker& checker = TouchChecker::instance();
-    engine::SceneObject& self = Object();
-    checker.RemoveCallback_TouchStart(self);
-    checker.RemoveCallback_TouchDown(self);
-    checker.RemoveCallback_TouchUp(self);
-    checker.RemoveCallback_DragStart(self);
-    checker.RemoveCallback_DragEnd(self);
+    TouchChecker::instance().RemoveCallbacks(Object());
 }
 
 void BlockMovement::SetAxis(float value) {

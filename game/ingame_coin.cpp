@@ -80,11 +80,7 @@ void IngameCoin::OnEnabled() {
 
 void IngameCoin::OnDisabled() {
     if (!TouchChecker::IsExistInstance()) return;
-    TouchChecker& checker = TouchChecker::instance();
-    engine::SceneObject& self = Object();
-    checker.RemoveCallback_TouchStart(self);
-    checker.RemoveCallback_TouchDown(self);
-    checker.RemoveCallback_TouchUp(self);
+    TouchChecker::instance().RemoveCallbacks(Object());
 }
 
 IngameCoin& IngameCoin::Build(engine::SceneObject& parent, const std::string& name, float size) {

@@ -28,6 +28,14 @@ void TouchChecker::AddCallback_DragEnd(engine::SceneObject& target, DragEndCallb
     AddOnce(onDragEnd, target, std::move(callback));
 }
 
+void TouchChecker::RemoveCallbacks(engine::SceneObject& target) {
+    RemoveCallback_TouchStart(target);
+    RemoveCallback_TouchDown(target);
+    RemoveCallback_TouchUp(target);
+    RemoveCallback_DragStart(target);
+    RemoveCallback_DragEnd(target);
+}
+
 void TouchChecker::RemoveCallback_TouchStart(engine::SceneObject& target) {
     onTouchStart.erase(&target);
     LetGo(target);

@@ -34,6 +34,8 @@ public:
     void RemoveCallback_TouchUp(engine::SceneObject& target);
     void RemoveCallback_DragStart(engine::SceneObject& target);
     void RemoveCallback_DragEnd(engine::SceneObject& target);
+    // Every callback of target, of whichever kinds it added.
+    void RemoveCallbacks(engine::SceneObject& target);
 
     void SetActive(bool enabled) { turnOn = enabled; }
     bool IsTurnOff() const { return !turnOn; }
