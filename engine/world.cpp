@@ -143,8 +143,9 @@ void World::SetApplicationPaused(bool paused) {
             return true;
         },
         false);
-    for (auto& [c, life] : listeners) {
-        if (life.expired() || !c->enabled_ || c->removed_ || c->object_->destroying_) continue;
+    for (const auto& listener : listeners) {
+        Component* c = listener.first;
+        if (listener.second.expired() || !c->enabled_ || c->removed_ || c->object_->destroying_) continue;
         detail::Guarded("OnApplicationPause", [&] { c->OnApplicationPause(paused); });
     }
 }
