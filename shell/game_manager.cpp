@@ -121,10 +121,7 @@ void GameManager::StartAtStage(int pack, int stageNumber) {
 void GameManager::PlayStage(int pack, int stageID, bool atOnce) {
     if (TableStage::instance().IsLocked(pack, stageID)) TableStage::instance().Unlock(pack, stageID);
     GlobalData::CurStageType(static_cast<ModeType>(pack));
-    if (!atOnce) return sceneChanger->ChangeToGame(stageID);
-    GlobalData::CurStageID(stageID);
-    UserStorage::CurStageType(pack);
-    sceneChanger->SwitchAtOnce(SceneType::Game);
+    sceneChanger->ChangeToGame(stageID, atOnce);
 }
 
 int GameManager::StageId(int pack, int stageNumber) const {

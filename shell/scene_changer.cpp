@@ -62,10 +62,11 @@ void SceneChanger::ChangeToSelectStage(ModeType stageType) {
     ChangeTo(SceneType::SelectStage);
 }
 
-void SceneChanger::ChangeToGame(int stageID) {
+void SceneChanger::ChangeToGame(int stageID, bool atOnce) {
     GlobalData::CurStageID(stageID);
     UserStorage::CurStageType(GlobalData::CurStageType());
-    ChangeTo(SceneType::Game);
+    if (atOnce) Switch(SceneAt(SceneType::Game));
+    else ChangeTo(SceneType::Game);
 }
 
 void SceneChanger::ChangeToDailyPuzzle() {

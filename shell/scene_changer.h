@@ -31,12 +31,11 @@ public:
     void ChangeTo(SceneType type);
     void ChangeToPrev();
     void ChangeToSelectStage(ModeType stageType);
-    // Sets the stage, stores the current pack as the user's (ChangeStageType) and enters the game.
-    void ChangeToGame(int stageID);
+    // Sets the stage, stores the current pack as the user's (ChangeStageType) and enters the
+    // game: behind the transition, or at once for a run that starts there (tests and tools,
+    // never a change the player makes).
+    void ChangeToGame(int stageID, bool atOnce = false);
     void ChangeToDailyPuzzle();
-    // The switch alone, with no transition: for a run that starts on a screen of its own
-    // choosing (tests and tools), never for a change the player makes.
-    void SwitchAtOnce(SceneType type) { Switch(SceneAt(type)); }
     SceneType GetCurSceneType() const;
 
     // Loads the engine scene that holds the game manager and every screen.
