@@ -56,7 +56,8 @@ expect-scene SelectStage
 tap-object btnStage_1
 wait 1
 expect-scene Game
-# the stage, its clear panel and its act
+# the stage's introduction, then its solution, its clear panel and its act
+wait 3
 play-solution
 wait 3
 expect-popup clear
