@@ -7,6 +7,7 @@
 
 #include "engine/audio.h"
 #include "kit/easing_util.h"
+#include "kit/button_binding.h"
 #include "kit/popup_control.h"
 #include "kit/style.h"
 #include "rewards/reward_rays.h"
@@ -20,10 +21,7 @@ constexpr float kCardHeight = 980;
 void PanelLevelup::Init(PopupType type) {
     PopupBase::Init(type);
     engine::Ref<PanelLevelup> self(this);
-    if (engine::Button* b = btnClose.Get())
-        b->onClick = [self] {
-            if (self) self->OnClick_Close();
-        };
+    BindClick(btnClose, self, &PanelLevelup::OnClick_Close);
 }
 
 void PanelLevelup::Open(std::function<void()> finishOpening, std::function<void()> closed) {

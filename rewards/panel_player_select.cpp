@@ -7,6 +7,7 @@
 #include "engine/widgets/scroll_view.h"
 #include "engine/widgets/sprite.h"
 #include "kit/custom_wrap_content.h"
+#include "kit/button_binding.h"
 #include "kit/popup_control.h"
 #include "kit/style.h"
 #include "storage/user_storage.h"
@@ -31,10 +32,7 @@ constexpr float kTileHeight = 296;
 void PanelPlayerSelect::Init(PopupType type) {
     PopupBase::Init(type);
     engine::Ref<PanelPlayerSelect> self(this);
-    if (engine::Button* b = btnClose.Get())
-        b->onClick = [self] {
-            if (self) self->OnClick_Close();
-        };
+    BindClick(btnClose, self, &PanelPlayerSelect::OnClick_Close);
     if (PlayerScrollView* list = scrollView.Get()) {
         list->playerInfos = playerInfos;
         list->onLockedTap = [self](int id) {

@@ -7,6 +7,7 @@
 #include "engine/widgets/sprite.h"
 #include "kit/event_bus.h"
 #include "kit/game_event_type.h"
+#include "kit/button_binding.h"
 #include "kit/popup_control.h"
 #include "kit/style.h"
 #include "platform/heyzap_control.h"
@@ -24,14 +25,8 @@ constexpr float kWide = 620;
 void PanelRetryConfirm::Init(PopupType type) {
     PopupBase::Init(type);
     engine::Ref<PanelRetryConfirm> self(this);
-    if (engine::Button* b = btnOK.Get())
-        b->onClick = [self] {
-            if (self) self->OnClick_OK();
-        };
-    if (engine::Button* b = btnClose.Get())
-        b->onClick = [self] {
-            if (self) self->OnClick_Close();
-        };
+    BindClick(btnOK, self, &PanelRetryConfirm::OnClick_OK);
+    BindClick(btnClose, self, &PanelRetryConfirm::OnClick_Close);
     // Shown with the hint look: the offer is the same kind of help.
     if (RewardAdButton* offer = btnMoveMinus.Get())
         offer->Init(PuzzleRewardType::Hint, [self](PuzzleRewardType) {

@@ -2,20 +2,15 @@
 #include "rewards/panel_stage_move_confirm.h"
 
 #include "engine/widgets/button.h"
+#include "kit/button_binding.h"
 #include "kit/popup_control.h"
 #include "kit/style.h"
 
 void PanelStageMoveConfirm::Init(PopupType type) {
     PopupBase::Init(type);
     engine::Ref<PanelStageMoveConfirm> self(this);
-    if (engine::Button* b = btnOK.Get())
-        b->onClick = [self] {
-            if (self) self->OnClick_OK();
-        };
-    if (engine::Button* b = btnCancel.Get())
-        b->onClick = [self] {
-            if (self) self->OnClick_Cancel();
-        };
+    BindClick(btnOK, self, &PanelStageMoveConfirm::OnClick_OK);
+    BindClick(btnCancel, self, &PanelStageMoveConfirm::OnClick_Cancel);
 }
 
 void PanelStageMoveConfirm::Set(std::function<void()> ok) { onClickOk = ok ? std::move(ok) : [] {}; }
