@@ -219,15 +219,27 @@ void GameManager::CheckNewModes() {
     UserStorage::OldModes(EnumUtil::ConvertToNumberArray(seen));
 }
 
-// Every screen and popup is built hidden by now: their pictures, the board's and the player's
-// blink are made in the background while the first screen comes in, so that no screen's
-// first frame waits for its art.
+// Every screen and popup is built hidden by now. The art of the screens a player meets
+// first is made in the background while the first screen comes in, in the order they come
+// (the title, the pack list, the stage list, the board with its blocks and the player), so
+// that none of their first frames waits for it; popups and the other screens make theirs
+// when they first open, which keeps only what these show in memory.
 void GameManager::PrefetchArt() {
     const BoardArt& board = blockThemeInfos.board;
     const int player = UserStorage::CurPlayer();
     const BlockPrefab look =
         playerInfos.IsInTable(player) ? playerInfos.GetPlayerLook(player) : BlockThemeInfos::GetPlayerPrefab(player);
-    engine::WidgetLayer::For(*GetWorld()).PrefetchPictures(*GetWorld(), {board.tray, board.curtain, look.closedEyes});
+    auto screen = [this](SceneType type) -> engine::SceneObject* {
+        SceneBase* scene = sceneChanger->scenes[static_cast<int>(type)].Get();
+        return scene ? &scene->Object() : nullptr;
+    };
+    engine::WidgetLayer& layer = engine::WidgetLayer::For(*GetWorld());
+    std::vector<std::string> playerArt = look.pictures;
+    playerArt.insert(playerArt.end(), {look.openEyes, look.closedEyes});
+    layer.PrefetchPicturesUnder({screen(SceneType::title)}, playerArt);
+    layer.PrefetchPicturesUnder(
+        {screen(SceneType::SelectLevel), screen(SceneType::SelectStage), screen(SceneType::Game), &gameBlockPool->Object()},
+        {board.tray, board.curtain});
 }
 
 void GameManager::InitBundleVersion() { UserStorage::BundleVersion(bundleVersion); }

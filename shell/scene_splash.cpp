@@ -11,6 +11,7 @@
 #include "platform/flurry_control.h"
 #include "shell/g.h"
 #include "shell/scene_changer.h"
+#include "shell/scene_title.h"
 #include "storage/user_storage.h"
 #include "time/ntp_date_time.h"
 
@@ -48,9 +49,14 @@ void SceneSplash::Begin() {
     PrepareRun(startNetworkClock);
     for (const auto& widget : {widMaskTtoB01, widMaskBtoT02, widMaskTtoB03, widLogo, widHealth})
         if (engine::SceneObject* o = widget.Get()) o->SetActive(false);
-    // The loading sign's picture is ready by the time it shows.
-    engine::WidgetLayer::For(*GetWorld()).PrefetchPictures(*GetWorld());
+    // The loading sign's picture is ready by the time it shows, and the title's art by the
+    // time the lobby loads.
+    engine::WidgetLayer& layer = engine::WidgetLayer::For(*GetWorld());
+    layer.PrefetchPictures(*GetWorld(), SceneTitle::StartUpPictures());
     GetWorld()->Steps().Start(LogoSequence(ShowsHealthNotice()), &Object());
+    // The backdrop and the logo are made before the first frame, which a slow first frame
+    // would otherwise hold back and whose time the logo's animation would then skip.
+    layer.MakeShownPictures(*GetWorld());
 }
 
 void SceneSplash::PlayWipe(engine::SceneObject& mask, bool cover) {
