@@ -202,6 +202,7 @@ int main(int argc, char** argv) {
         // clock and, after its logo, loads the lobby.
         SceneSplash& splash = SceneSplash::Build(world);
         splash.startNetworkClock = askTimeServers;
+        splash.readCatalogueAhead = !options.headless;
         splash.Begin();
     }
     auto prefs = std::make_shared<PlayProbe>(*store, nullptr);

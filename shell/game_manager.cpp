@@ -34,6 +34,7 @@
 #include "rewards/player_get_checker.h"
 #include "rewards/reward_amount.h"
 #include "shell/back_button_control.h"
+#include "shell/catalogue_ahead.h"
 #include "shell/game_storage.h"
 #include "shell/scene_changer.h"
 #include "social/achievement_control.h"
@@ -187,7 +188,13 @@ void GameManager::InitLanguage() { UserStorage::Language(UserStorage::Language()
 
 void GameManager::InitPuzzleTable() {
     const bool deleteOld = bundleVersion != UserStorage::BundleVersion();
-    if (!catalogue.Init("puzzles.db", deleteOld, UserStorage::PlayDays())) throw std::runtime_error(catalogue.Error());
+    // The splash may have had it read already, with the same arguments.
+    const int playDays = UserStorage::PlayDays();
+    if (std::optional<TablePuzzle> ahead = CatalogueAhead::Take(*GetWorld(), CatalogueAhead::kFile, deleteOld, playDays))
+        catalogue = std::move(*ahead);
+    else
+        catalogue.Init(CatalogueAhead::kFile, deleteOld, playDays);
+    if (!catalogue.init) throw std::runtime_error(catalogue.Error());
 }
 
 // Storing the volumes back applies them.

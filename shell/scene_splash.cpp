@@ -9,6 +9,7 @@
 #include "kit/style.h"
 #include "platform/device_util.h"
 #include "platform/flurry_control.h"
+#include "shell/catalogue_ahead.h"
 #include "shell/g.h"
 #include "shell/scene_changer.h"
 #include "shell/scene_title.h"
@@ -47,6 +48,7 @@ void SceneSplash::PrepareRun(bool startNetworkClock) {
 void SceneSplash::Begin() {
     if (engine::SceneObject* o = loading.Get()) o->SetActive(false);
     PrepareRun(startNetworkClock);
+    if (readCatalogueAhead) CatalogueAhead::StartForLobby(*GetWorld());
     for (const auto& widget : {widMaskTtoB01, widMaskBtoT02, widMaskTtoB03, widLogo, widHealth})
         if (engine::SceneObject* o = widget.Get()) o->SetActive(false);
     // The loading sign's picture is ready by the time it shows, and the title's art by the
