@@ -133,6 +133,7 @@ void GameManager::Start() {
 
 void GameManager::StartAtStage(int pack, int stageNumber) {
     Init();
+    PrefetchLaterArt();  // the board is the first screen
     PlayStage(pack, StageId(pack, stageNumber));
 }
 
@@ -227,26 +228,33 @@ void GameManager::CheckNewModes() {
 }
 
 // Every screen and popup is built hidden by now. The art of the screens a player meets
-// first is made in the background while the first screen comes in, in the order they come
-// (the title, the pack list, the stage list, the board with its blocks and the player), so
-// that none of their first frames waits for it; popups and the other screens make theirs
-// when they first open, which keeps only what these show in memory.
+// first is made in the background in the order they come: the title's with the player's
+// look now (the splash has had most of it made), the pack list's, the stage list's and the
+// board's with its blocks once the title is up (PrefetchLaterArt), so that none of their
+// first frames waits for it. Popups and the other screens make theirs when they first
+// open, which keeps only what these show in memory.
+engine::SceneObject* GameManager::ScreenObject(SceneType type) const {
+    SceneBase* scene = sceneChanger->scenes[static_cast<int>(type)].Get();
+    return scene ? &scene->Object() : nullptr;
+}
+
 void GameManager::PrefetchArt() {
-    const BoardArt& board = blockThemeInfos.board;
     const int player = UserStorage::CurPlayer();
     const BlockPrefab look =
         playerInfos.IsInTable(player) ? playerInfos.GetPlayerLook(player) : BlockThemeInfos::GetPlayerPrefab(player);
-    auto screen = [this](SceneType type) -> engine::SceneObject* {
-        SceneBase* scene = sceneChanger->scenes[static_cast<int>(type)].Get();
-        return scene ? &scene->Object() : nullptr;
-    };
-    engine::WidgetLayer& layer = engine::WidgetLayer::For(*GetWorld());
     std::vector<std::string> playerArt = look.pictures;
     playerArt.insert(playerArt.end(), {look.openEyes, look.closedEyes});
-    layer.PrefetchPicturesUnder({screen(SceneType::title)}, playerArt);
-    layer.PrefetchPicturesUnder(
-        {screen(SceneType::SelectLevel), screen(SceneType::SelectStage), screen(SceneType::Game), &gameBlockPool->Object()},
-        {board.tray, board.curtain});
+    engine::WidgetLayer::For(*GetWorld()).PrefetchPicturesUnder({ScreenObject(SceneType::title)}, playerArt);
+}
+
+void GameManager::PrefetchLaterArt() {
+    if (std::exchange(laterArtPrefetched_, true)) return;
+    std::vector<engine::SceneObject*> roots;
+    for (SceneType screen : {SceneType::SelectLevel, SceneType::SelectStage, SceneType::Game})
+        roots.push_back(ScreenObject(screen));
+    roots.push_back(&gameBlockPool->Object());
+    const BoardArt& board = blockThemeInfos.board;
+    engine::WidgetLayer::For(*GetWorld()).PrefetchPicturesUnder(roots, {board.tray, board.curtain});
 }
 
 void GameManager::InitBundleVersion() { UserStorage::BundleVersion(bundleVersion); }
@@ -270,6 +278,9 @@ void GameManager::OnGameEvent_NoParam(GameEventType e) {
 }
 
 void GameManager::OnGameEvent(GameEventType e, const EventParam& param) {
+    if (const PopupType* popup = param.TryGet<PopupType>();
+        e == GameEventType::CloseEndPanel && popup && *popup == PopupType::transition)
+        PrefetchLaterArt();
     if (e != GameEventType::ChangeScene) return;
     TellIfProgressIsNotSaved();
     // Coins stay on the board only while a puzzle is being played.
