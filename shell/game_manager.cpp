@@ -227,17 +227,17 @@ void GameManager::CheckNewModes() {
     UserStorage::OldModes(EnumUtil::ConvertToNumberArray(seen));
 }
 
+engine::SceneObject* GameManager::ScreenObject(SceneType type) const {
+    SceneBase* scene = sceneChanger->scenes[static_cast<int>(type)].Get();
+    return scene ? &scene->Object() : nullptr;
+}
+
 // Every screen and popup is built hidden by now. The art of the screens a player meets
 // first is made in the background in the order they come: the title's with the player's
 // look now (the splash has had most of it made), the pack list's, the stage list's and the
 // board's with its blocks once the title is up (PrefetchLaterArt), so that none of their
 // first frames waits for it. Popups and the other screens make theirs when they first
 // open, which keeps only what these show in memory.
-engine::SceneObject* GameManager::ScreenObject(SceneType type) const {
-    SceneBase* scene = sceneChanger->scenes[static_cast<int>(type)].Get();
-    return scene ? &scene->Object() : nullptr;
-}
-
 void GameManager::PrefetchArt() {
     const int player = UserStorage::CurPlayer();
     const BlockPrefab look =
