@@ -226,6 +226,7 @@ void Canvas::BeginFrame(Color background) {
     pendingFill_.reset();
     ++frame_;
     stats_ = {};
+    keptMadeArea_ = 0;
     clips_.clear();
     ApplyClip();
     // Clearing writes every pixel at memory speed; blending the background over it would
@@ -452,16 +453,33 @@ bool Canvas::DrawTurnedCopy(const CanvasTexture& texture, const ScreenRect& dst,
     const int h = static_cast<int>(std::ceil(texture.Width() * sn + texture.Height() * c)) + 2;
     std::string key = "turned|" + std::to_string(reinterpret_cast<std::uintptr_t>(&texture)) + '|' +
                       std::to_string(std::bit_cast<std::uint32_t>(degrees));
-    const CanvasTexture* made = Kept(key, {0, 0, w, h}, false, [&] {
+    const auto turn = [&] {
         SDL_RenderSetScale(renderer_, 1, 1);
         const SDL_FRect centred{(w - texture.Width()) / 2.0f, (h - texture.Height()) / 2.0f, static_cast<float>(texture.Width()),
                                 static_cast<float>(texture.Height())};
         SDL_RenderCopyExF(renderer_, texture.Handle(), nullptr, &centred, degrees, nullptr, SDL_FLIP_NONE);
-    }, texture);
+    };
+    const CanvasTexture* made = Kept(key, {0, 0, w, h}, false, turn, texture);
+    // A picture that keeps turning while it shows larger than its own pixels (a seal slammed
+    // down from above) is turned at its own pixels for this frame only: the renderer would
+    // stretch it first and turn every pixel of the larger picture. Its tint is laid on while
+    // it turns: the renderer tints a stretched picture many times slower than a plain one.
+    std::unique_ptr<CanvasTexture> once;
+    const float scale = PixelScale();
+    if (!made && kx * ky * scale * scale > kTurnOnceAbove) {
+        once = MakeCopy({0, 0, w, h}, false, [&] {
+            SDL_SetTextureColorMod(texture.Handle(), tint.r, tint.g, tint.b);
+            SDL_SetTextureAlphaMod(texture.Handle(), tint.a);
+            turn();
+        }, texture);
+        made = once.get();
+        tint = kWhite;
+    }
     if (!made) return false;
     PrepareCopy(*made, tint);
     const SDL_FRect d{dst.x + dst.w / 2 - w * kx / 2, dst.y + dst.h / 2 - h * ky / 2, w * kx, h * ky};
     SDL_RenderCopyF(renderer_, made->Handle(), nullptr, &d);
+
     ++stats_.drawCalls;
     ++stats_.keptDrawn;
     return true;
@@ -540,9 +558,25 @@ const CanvasTexture* Canvas::Kept(const std::string& key, const SDL_Rect& at, bo
     // Only what holds still: what changes every frame (a popup opening) would be made and
     // thrown away each time.
     if (entry.texture || entry.streak < 2) return entry.texture.get();
+    // A screen that has just come to rest would make all its copies in one frame: past the
+    // budget they wait for the frames after, drawn afresh meanwhile.
+    const long area = static_cast<long>(at.w) * at.h;
+    if (keptMadeArea_ > 0 && keptMadeArea_ + area > KeptBudget()) return nullptr;
+    keptMadeArea_ += area;
+    entry.texture = MakeCopy(at, opaque, paint, texture);
+    return entry.texture.get();
+}
+
+long Canvas::KeptBudget() const {
+    const PixelRect v = Viewport();
+    return static_cast<long>(v.w) * v.h / 2;
+}
+
+std::unique_ptr<CanvasTexture> Canvas::MakeCopy(const SDL_Rect& at, bool opaque, const std::function<void()>& paint,
+                                                const CanvasTexture& texture) {
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, at.w, at.h);
     if (!t) return nullptr;
-    entry.texture = std::make_unique<CanvasTexture>(t, at.w, at.h, at.w / PixelScale(), at.h / PixelScale(), opaque);
+    auto copy = std::make_unique<CanvasTexture>(t, at.w, at.h, at.w / PixelScale(), at.h / PixelScale(), opaque);
     // The picture copied, not blended, onto a transparent one: the copy then holds exactly
     // the pixels the renderer would have brought to the screen, alpha and all.
     float sx = 1, sy = 1;
@@ -559,7 +593,7 @@ const CanvasTexture* Canvas::Kept(const std::string& key, const SDL_Rect& at, bo
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     ApplyClip();
-    return entry.texture.get();
+    return copy;
 }
 
 void Canvas::PrepareCopy(const CanvasTexture& texture, Color tint) {

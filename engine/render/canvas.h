@@ -165,6 +165,13 @@ private:
     // onto it, when key is drawn a second frame running; null until then.
     const CanvasTexture* Kept(const std::string& key, const SDL_Rect& at, bool opaque, const std::function<void()>& paint,
                               const CanvasTexture& texture);
+    // The output pixels of copies one frame may make; the first copy of a frame is always made.
+    long KeptBudget() const;
+    // A copy covering at, made by paint drawing texture onto a transparent picture.
+    std::unique_ptr<CanvasTexture> MakeCopy(const SDL_Rect& at, bool opaque, const std::function<void()>& paint,
+                                            const CanvasTexture& texture);
+    // How much larger than its own pixels a turning picture shows before it is turned at them.
+    static constexpr float kTurnOnceAbove = 1.5f;
     // A picture held at one turn while it grows, fades or is tinted (a seal slammed down)
     // is turned once at its own pixels and that copy stretched to the screen every frame:
     // stretching costs a fraction of turning afresh, and the two differ only in how the
@@ -201,6 +208,7 @@ private:
         int streak = 0;  // frames running it was drawn
     };
     std::unordered_map<std::string, KeptEntry> kept_;  // stretched and turned copies
+    long keptMadeArea_ = 0;  // output pixels of the copies made this frame
     bool software_ = false;  // the software renderer draws
     bool caching_ = false;
     struct PendingFill {

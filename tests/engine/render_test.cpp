@@ -454,9 +454,46 @@ TEST_P(KeptCopies, DrawTheSamePixelsAsDrawingAfresh) {
     EXPECT_EQ(differing, 0u);
 }
 
+// A screen that comes to rest with more stretched pictures than one frame should copy makes
+// its copies over the next frames, drawing the rest afresh meanwhile, to the same pixels.
+TEST_P(KeptCopies, AScreenComingToRestSpreadsItsCopiesOverFrames) {
+    auto draw = [&](bool keep, std::vector<int>* keptPerFrame) {
+        std::string error;
+        auto canvas = Canvas::CreateOffscreen(GetParam().first, GetParam().second, &error);
+        EXPECT_TRUE(canvas) << error;
+        canvas->SetStretchCaching(keep);
+        const CanvasTexture* button = canvas->LoadTexture(kArtDir + "button.svg", &error);
+        EXPECT_TRUE(button) << error;
+        Image frame;
+        for (int i = 0; i < 4; ++i) {
+            canvas->BeginFrame({0xFF, 0xF6, 0xE8, 255});
+            for (int card = 0; card < 12; ++card)
+                canvas->DrawTextureNineSlice(*button, {20.5f + 520 * (card % 2), 20.25f + 310 * (card / 2), 470 + card * 4.5f, 300},
+                                             {56, 56, 56, 56});
+            frame = canvas->ReadPixels();
+            if (keptPerFrame) keptPerFrame->push_back(canvas->FrameStats().keptDrawn);
+            canvas->EndFrame();
+        }
+        return frame.pixels;
+    };
+    std::vector<int> kept;
+    const std::vector<std::uint32_t> afresh = draw(false, nullptr), fromCopies = draw(true, &kept);
+    ASSERT_EQ(kept.size(), 4u);
+    // None on the first frame; some but not all on the second; all from the fourth.
+    EXPECT_EQ(kept[0], 0);
+    EXPECT_GT(kept[1], 0);
+    EXPECT_LT(kept[1], 12);
+    EXPECT_EQ(kept[3], 12);
+    ASSERT_EQ(fromCopies.size(), afresh.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < afresh.size(); ++i) differing += (fromCopies[i] | 0xFF000000u) != (afresh[i] | 0xFF000000u);
+    EXPECT_EQ(differing, 0u);
+}
+
 // A picture held at one turn while it grows and fades is stretched from one copy turned at
-// its own pixels: it lands where turning afresh puts it, and differs only where edges
-// resample.
+// its own pixels, and so is one that keeps turning while it shows larger than its pixels
+// (turned anew each frame): each lands where turning afresh puts it, and differs only where
+// edges resample.
 TEST_P(KeptCopies, TurnedPicturesThatChangeStayCloseToTurningAfresh) {
     std::string error;
     std::unique_ptr<Canvas> canvases[2];
@@ -477,16 +514,21 @@ TEST_P(KeptCopies, TurnedPicturesThatChangeStayCloseToTurningAfresh) {
             canvas.DrawTextureRotated(*buttons[keep], {540 - 180 * grow, 960 - 70 * grow, 360 * grow, 140 * grow}, -14,
                                       {255, 255, 255, static_cast<std::uint8_t>(120 + 40 * frame)});
             canvas.DrawTextureRotated(*buttons[keep], {100, 300, 360, 140}, 20, {255, 200, 200, 255});
+            const float w = buttons[keep]->LogicalWidth() * (2.6f - 0.3f * frame), h = buttons[keep]->LogicalHeight() * (2.6f - 0.3f * frame);
+            canvas.DrawTextureRotated(*buttons[keep], {540 - w / 2, 1500 - h / 2, w, h}, -40.0f + 9 * frame,
+                                      {255, 255, 255, static_cast<std::uint8_t>(60 + 60 * frame)});
             images[keep] = canvas.ReadPixels();
             canvas.EndFrame();
         }
         const Image& afresh = images[0];
         const Image& kept = images[1];
         const InkBox a = FindInk(afresh, {0xFF, 0xF6, 0xE8, 255}), k = FindInk(kept, {0xFF, 0xF6, 0xE8, 255});
-        EXPECT_NEAR(k.left, a.left, 3);
-        EXPECT_NEAR(k.right, a.right, 3);
-        EXPECT_NEAR(k.top, a.top, 3);
-        EXPECT_NEAR(k.bottom, a.bottom, 3);
+        // Edges agree to two output pixels (three logical units on a dense target).
+        const float edge = std::max(3.0f, 2 * kLogicalWidth / static_cast<float>(GetParam().first));
+        EXPECT_NEAR(k.left, a.left, edge);
+        EXPECT_NEAR(k.right, a.right, edge);
+        EXPECT_NEAR(k.top, a.top, edge);
+        EXPECT_NEAR(k.bottom, a.bottom, edge);
         std::size_t far = 0;
         for (std::size_t i = 0; i < kept.pixels.size(); ++i) {
             for (int shift : {0, 8, 16}) {
@@ -497,11 +539,9 @@ TEST_P(KeptCopies, TurnedPicturesThatChangeStayCloseToTurningAfresh) {
             }
         }
         EXPECT_LT(far, static_cast<std::size_t>(a.count / 20)) << "frame " << frame << " of " << a.count << " inked pixels";
-        // From the second frame both come from their turned copies, the growing one and the
-        // tinted one (letterboxed targets turn afresh).
-        if (frame > 0) {
-            EXPECT_EQ(canvases[1]->FrameStats().keptDrawn, Letterboxed() ? 0 : 2);
-        }
+        // The turning one comes from a copy turned for its frame; from the second frame the
+        // other two come from their kept turned copies (letterboxed targets turn afresh).
+        EXPECT_EQ(canvases[1]->FrameStats().keptDrawn, Letterboxed() ? 0 : frame > 0 ? 3 : 1);
     }
 }
 
