@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <bit>
 #include <cmath>
 #include <condition_variable>
@@ -126,12 +128,18 @@ private:
 };
 
 CanvasTexture::CanvasTexture(SDL_Texture* texture, int width, int height, float logicalWidth, float logicalHeight, bool opaque)
-    : texture_(texture),
+    : serial_(NextSerial()),
+      texture_(texture),
       width_(width),
       height_(height),
       logicalWidth_(logicalWidth),
       logicalHeight_(logicalHeight),
       opaque_(opaque) {}
+
+unsigned long CanvasTexture::NextSerial() {
+    static std::atomic<unsigned long> last{0};
+    return ++last;
+}
 
 CanvasTexture::~CanvasTexture() {
     if (texture_) SDL_DestroyTexture(texture_);
@@ -228,7 +236,16 @@ void Canvas::BeginFrame(Color background) {
     stats_ = {};
     keptMadeArea_ = 0;
     clips_.clear();
+    commands_.clear();
+    laid_ = 0;
+    laying_ = false;
+    background_ = background;
+}
+
+void Canvas::LayBackground() {
+    appliedClip_.reset();
     ApplyClip();
+    const Color background = background_;
     // Clearing writes every pixel at memory speed; blending the background over it would
     // read them all again. Without a letterbox an opaque background is the clear itself.
     int w = 0, h = 0;
@@ -241,11 +258,126 @@ void Canvas::BeginFrame(Color background) {
     }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    FillRect({0, 0, kLogicalWidth, kLogicalHeight}, background);
+    LayFill({0, 0, kLogicalWidth, kLogicalHeight}, background);
     stats_ = {};
 }
 
+void Canvas::Record(Command command) {
+    if (!clips_.empty()) command.clip = clips_.back();
+    if (command.texture) command.textureSerial = command.texture->Serial();
+    commands_.push_back(command);
+}
+
+bool Canvas::Covers(const Command& c) const {
+    if (c.clip || c.color.a != 255 || c.rect.x > 0 || c.rect.y > 0 || c.rect.Right() < kLogicalWidth ||
+        c.rect.Bottom() < kLogicalHeight)
+        return false;
+    return c.kind == Command::Kind::Fill || (c.kind == Command::Kind::Picture && c.texture->Opaque());
+}
+
+bool Canvas::IsVeil(const Command& c) const {
+    return c.kind == Command::Kind::Fill && !c.clip && c.color.a < 255 && c.rect.x <= 0 && c.rect.y <= 0 &&
+           c.rect.Right() >= kLogicalWidth && c.rect.Bottom() >= kLogicalHeight;
+}
+
+void Canvas::Lay() {
+    std::size_t from = laid_;
+    if (!laying_) {
+        laying_ = true;
+        // What an opaque picture or fill covers whole is never seen.
+        std::size_t start = 0;
+        for (std::size_t i = commands_.size(); i-- > 0;)
+            if (Covers(commands_[i])) {
+                start = i;
+                break;
+            }
+        from = start;
+        // Under the last full-screen veil lies the screen a popup dims, which mostly holds
+        // still: when it is drawn the same as the frame before, it is copied from a copy of
+        // the target taken then (once it held still two frames).
+        std::size_t veil = commands_.size();
+        if (surface_ && caching_)
+            for (std::size_t i = commands_.size(); i-- > start;)
+                if (IsVeil(commands_[i])) {
+                    veil = i;
+                    break;
+                }
+        if (veil == commands_.size()) {
+            under_.clear();
+            underPixels_ = {};
+            underKept_.clear();
+            LayBackground();
+        } else {
+            // The veils laid one over the other there merge: they go after the copy, which
+            // may hold them too while they also hold still (not while one fades in).
+            std::size_t firstVeil = veil;
+            while (firstVeil > start && IsVeil(commands_[firstVeil - 1])) --firstVeil;
+            const auto at = [&](std::size_t i) { return commands_.begin() + static_cast<long>(i); };
+            const bool sameUnder = underBackground_ == background_ && std::equal(at(start), at(firstVeil), under_.begin(), under_.end());
+            const bool sameVeils = sameUnder && std::equal(at(firstVeil), at(veil + 1), veils_.begin(), veils_.end());
+            const std::size_t bytes = static_cast<std::size_t>(surface_->pitch) * surface_->h;
+            const auto keep = [&](bool withVeils) {
+                FlushFill();
+                SDL_RenderFlush(renderer_);
+                underPixels_.resize(bytes);
+                std::memcpy(underPixels_.data(), surface_->pixels, bytes);
+                underWithVeils_ = withVeils;
+            };
+            const bool restored = sameUnder && underPixels_.size() == bytes && (!underWithVeils_ || sameVeils);
+            if (restored) {
+                SDL_RenderFlush(renderer_);
+                std::memcpy(surface_->pixels, underPixels_.data(), bytes);
+                for (const std::string& key : underKept_)
+                    if (auto it = kept_.find(key); it != kept_.end()) it->second.lastFrame = frame_;
+                appliedClip_.reset();
+                ApplyClip();
+            } else {
+                underKept_.clear();
+                keepingUnder_ = sameUnder;
+                LayBackground();
+                for (std::size_t i = start; i < firstVeil; ++i) Execute(commands_[i]);
+                keepingUnder_ = false;
+                if (sameUnder) {
+                    keep(false);
+                } else {
+                    under_.assign(at(start), at(firstVeil));
+                    underBackground_ = background_;
+                    underPixels_ = {};
+                }
+            }
+            if (!restored || !underWithVeils_) {
+                for (std::size_t i = firstVeil; i <= veil; ++i) Execute(commands_[i]);
+                if (sameVeils) keep(true);
+            }
+            veils_.assign(at(firstVeil), at(veil + 1));
+            from = veil + 1;
+        }
+    }
+    for (std::size_t i = from; i < commands_.size(); ++i) Execute(commands_[i]);
+    laid_ = commands_.size();
+}
+
+void Canvas::Execute(const Command& c) {
+    if (c.kind == Command::Kind::Clip || c.clip != appliedClip_) {
+        // A change of clip lays the fill held back first.
+        FlushFill();
+        appliedClip_ = c.clip;
+        ApplyClip();
+    }
+    switch (c.kind) {
+        case Command::Kind::Clip: break;
+        case Command::Kind::Fill: LayFill(c.rect, c.color); break;
+        case Command::Kind::RoundedFill: LayRoundedFill(c.rect, c.value, c.color); break;
+        case Command::Kind::Picture: LayPicture(*c.texture, c.rect, c.color); break;
+        case Command::Kind::Turned: LayTurned(*c.texture, c.rect, c.value, c.color); break;
+        case Command::Kind::NineSlice: LayNineSlice(*c.texture, c.rect, c.border, c.color, c.value); break;
+    }
+}
+
 void Canvas::EndFrame() {
+    Lay();
+    commands_.clear();
+    laid_ = 0;
     FlushFill();
     if (window_) SDL_RenderPresent(renderer_);
     else SDL_RenderFlush(renderer_);
@@ -264,6 +396,10 @@ bool Canvas::Culled(const ScreenRect& rect) const {
 
 void Canvas::FillRect(const ScreenRect& rect, Color color) {
     if (color.a == 0 || Culled(rect)) return;
+    Record({.kind = Command::Kind::Fill, .rect = rect, .color = color});
+}
+
+void Canvas::LayFill(const ScreenRect& rect, Color color) {
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_FRect r = ToSdl(rect);
     ++stats_.drawCalls;
@@ -333,6 +469,10 @@ void Canvas::FillRoundedRect(const ScreenRect& rect, float radius, Color color) 
     radius = std::clamp(radius, 0.0f, std::min(rect.w, rect.h) / 2);
     if (radius < 0.5f) return FillRect(rect, color);
     if (color.a == 0 || Culled(rect)) return;
+    Record({.kind = Command::Kind::RoundedFill, .rect = rect, .color = color, .value = radius});
+}
+
+void Canvas::LayRoundedFill(const ScreenRect& rect, float radius, Color color) {
     FlushFill();
     // One rectangle per output pixel row through the rounded ends and one for the straight
     // middle, each pixel written once: the renderer fills rectangles row by row, while
@@ -364,6 +504,10 @@ void Canvas::FillRoundedRect(const ScreenRect& rect, float radius, Color color) 
 
 void Canvas::DrawTexture(const CanvasTexture& texture, const ScreenRect& dst, Color tint) {
     if (tint.a == 0 || Culled(dst)) return;
+    Record({.kind = Command::Kind::Picture, .rect = dst, .color = tint, .texture = &texture});
+}
+
+void Canvas::LayPicture(const CanvasTexture& texture, const ScreenRect& dst, Color tint) {
     const Piece whole{{0, 0, texture.Width(), texture.Height()}, ToSdl(dst)};
     DrawPieces(texture, &whole, 1, tint);
 }
@@ -373,6 +517,11 @@ void Canvas::DrawTextureRotated(const CanvasTexture& texture, const ScreenRect& 
     // The turned picture can reach past dst by up to its half diagonal.
     float reach = std::sqrt(dst.w * dst.w + dst.h * dst.h) / 2;
     if (tint.a == 0 || Culled({dst.x + dst.w / 2 - reach, dst.y + dst.h / 2 - reach, reach * 2, reach * 2})) return;
+    Record({.kind = Command::Kind::Turned, .rect = dst, .color = tint, .texture = &texture, .value = degrees});
+}
+
+void Canvas::LayTurned(const CanvasTexture& texture, const ScreenRect& dst, float degrees, Color tint) {
+    const float reach = std::sqrt(dst.w * dst.w + dst.h * dst.h) / 2;
     FlushFill();
     SDL_FRect d = ToSdl(dst);
     const PixelRect v = Viewport();
@@ -413,6 +562,11 @@ void Canvas::DrawTextureRotated(const CanvasTexture& texture, const ScreenRect& 
 void Canvas::DrawTextureNineSlice(const CanvasTexture& texture, const ScreenRect& dst, const Insets& border, Color tint,
                                   float borderScale) {
     if (tint.a == 0 || Culled(dst)) return;
+    Record({.kind = Command::Kind::NineSlice, .rect = dst, .color = tint, .texture = &texture, .value = borderScale, .border = border});
+}
+
+void Canvas::LayNineSlice(const CanvasTexture& texture, const ScreenRect& dst, const Insets& border, Color tint,
+                          float borderScale) {
     // Source edges in texture pixels, destination edges in logical units; a box smaller
     // than its corners shrinks them in proportion.
     float sx = texture.Width() / std::max(1.0f, texture.LogicalWidth());
@@ -552,6 +706,7 @@ const CanvasTexture* Canvas::Stretched(const CanvasTexture& texture, const Piece
 
 const CanvasTexture* Canvas::Kept(const std::string& key, const SDL_Rect& at, bool opaque, const std::function<void()>& paint,
                                   const CanvasTexture& texture) {
+    if (keepingUnder_) underKept_.push_back(key);
     KeptEntry& entry = kept_[key];
     entry.streak = entry.lastFrame + 1 == frame_ ? entry.streak + 1 : entry.lastFrame == frame_ ? entry.streak : 1;
     entry.lastFrame = frame_;
@@ -640,23 +795,23 @@ void Canvas::DrawText(std::string_view text, const TextStyle& style, const Scree
 
 void Canvas::PushClip(const ScreenRect& rect) {
     clips_.push_back(rect.Intersect(CurrentClip()));
-    ApplyClip();
+    Record({.kind = Command::Kind::Clip});
 }
 
 void Canvas::PopClip() {
     if (!clips_.empty()) clips_.pop_back();
-    ApplyClip();
+    Record({.kind = Command::Kind::Clip});
 }
 
 ScreenRect Canvas::CurrentClip() const { return clips_.empty() ? ScreenRect{0, 0, kLogicalWidth, kLogicalHeight} : clips_.back(); }
 
 void Canvas::ApplyClip() {
     FlushFill();
-    if (clips_.empty()) {
+    if (!appliedClip_) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    const ScreenRect& c = clips_.back();
+    const ScreenRect& c = *appliedClip_;
     // Whole logical units, rounded outwards; an empty clip is skipped by Culled before SDL sees it.
     int left = static_cast<int>(std::floor(c.x)), top = static_cast<int>(std::floor(c.y));
     SDL_Rect r{left, top, static_cast<int>(std::ceil(c.Right())) - left, static_cast<int>(std::ceil(c.Bottom())) - top};
@@ -711,6 +866,7 @@ const CanvasTexture* Canvas::LoadTexture(const std::string& path, std::string* e
 }
 
 Image Canvas::ReadPixels() {
+    Lay();
     FlushFill();
     PixelRect v = Viewport();
     Image image;

@@ -490,6 +490,75 @@ TEST_P(KeptCopies, AScreenComingToRestSpreadsItsCopiesOverFrames) {
     EXPECT_EQ(differing, 0u);
 }
 
+// A popup over a screen that holds still: the screen under its veil is laid from a copy of
+// the target once it held still, the veil fading in over it and then holding too, and laid
+// afresh once the screen changes; every frame brings the pixels of drawing it all afresh.
+TEST_P(KeptCopies, TheScreenUnderAVeilIsCopiedAsDrawn) {
+    auto draw = [&](bool keep, std::vector<int>* callsPerFrame) {
+        std::string error;
+        auto canvas = Canvas::CreateOffscreen(GetParam().first, GetParam().second, &error);
+        EXPECT_TRUE(canvas) << error;
+        canvas->SetStretchCaching(keep);
+        const CanvasTexture* button = canvas->LoadTexture(kArtDir + "button.svg", &error);
+        const CanvasTexture* logo = canvas->LoadTexture(kArtDir + "logo.svg", &error);
+        EXPECT_TRUE(button && logo) << error;
+        const TextStyle style{.font = std::string(kFontRefHeader), .size = 60};
+        std::vector<std::vector<std::uint32_t>> frames;
+        for (int i = 0; i < 8; ++i) {
+            canvas->BeginFrame({0xFF, 0xF6, 0xE8, 255});
+            // The screen: it moves once, on frame 5.
+            canvas->DrawTextureNineSlice(*button, {40.3f, 30.7f + (i >= 5 ? 40 : 0), 611.9f, 263.4f}, {56, 56, 56, 56});
+            canvas->DrawTextureRotated(*logo, {100.4f, 900.8f, 420, 260}, 8, kWhite);
+            canvas->PushClip({0, 1300, 700, 200});
+            canvas->DrawText("Stage 12", style, {0, 1300, 700, 200});
+            canvas->PopClip();
+            // The popup: its dim and its cover fade in over two frames, then hold; its card grows.
+            const auto dim = static_cast<std::uint8_t>(std::min(i + 1, 3) * 40);
+            canvas->FillRect({0, 0, 1080, 1920}, {0x3B, 0x2A, 0x1A, dim});
+            canvas->FillRect({0, 0, 1080, 1920}, {0x3B, 0x2A, 0x1A, 60});
+            canvas->DrawTextureNineSlice(*button, {200, 600 - 10.0f * i, 680, 400 + 20.0f * i}, {56, 56, 56, 56});
+            frames.push_back(canvas->ReadPixels().pixels);
+            if (callsPerFrame) callsPerFrame->push_back(canvas->FrameStats().drawCalls);
+            canvas->EndFrame();
+        }
+        return frames;
+    };
+    std::vector<int> calls;
+    const auto afresh = draw(false, nullptr), copied = draw(true, &calls);
+    ASSERT_EQ(copied.size(), afresh.size());
+    for (std::size_t f = 0; f < afresh.size(); ++f) {
+        ASSERT_EQ(copied[f].size(), afresh[f].size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < afresh[f].size(); ++i) differing += (copied[f][i] | 0xFF000000u) != (afresh[f][i] | 0xFF000000u);
+        EXPECT_EQ(differing, 0u) << "frame " << f;
+    }
+    // The screen under the veils comes from the copy on frames 2 to 4 (with the veils too
+    // on frame 4, once they held still on frame 3) and on frame 7, after it moved.
+    EXPECT_LT(calls[2], calls[1]);
+    EXPECT_EQ(calls[3], calls[2]);
+    EXPECT_LT(calls[4], calls[3]);
+    EXPECT_GT(calls[5], calls[4]);
+    EXPECT_LT(calls[7], calls[6]);
+}
+
+// What an opaque picture or fill covering the whole screen hides is never drawn.
+TEST_F(CanvasTest, WhatAFullScreenCoverHidesIsNotDrawn) {
+    canvas->SetStretchCaching(false);  // both frames stretch afresh, so their calls compare
+    std::string error;
+    const CanvasTexture* button = canvas->LoadTexture(kArtDir + "button.svg", &error);
+    ASSERT_TRUE(button) << error;
+    for (int i = 0; i < 5; ++i) canvas->DrawTextureNineSlice(*button, {40.0f + 30 * i, 30, 600, 260}, {56, 56, 56, 56});
+    canvas->FillRect({0, 0, 1080, 1920}, {30, 90, 160, 255});
+    canvas->DrawTextureNineSlice(*button, {200, 600, 680, 400}, {56, 56, 56, 56});
+    const Image covered = Frame();
+    const int coveredCalls = canvas->FrameStats().drawCalls;
+    canvas->BeginFrame(kPaper);
+    canvas->FillRect({0, 0, 1080, 1920}, {30, 90, 160, 255});
+    canvas->DrawTextureNineSlice(*button, {200, 600, 680, 400}, {56, 56, 56, 56});
+    EXPECT_EQ(Frame().pixels, covered.pixels);
+    EXPECT_EQ(canvas->FrameStats().drawCalls, coveredCalls);
+}
+
 // A picture held at one turn while it grows and fades is stretched from one copy turned at
 // its own pixels, and so is one that keeps turning while it shows larger than its pixels
 // (turned anew each frame): each lands where turning afresh puts it, and differs only where
