@@ -141,6 +141,16 @@ unsigned long CanvasTexture::NextSerial() {
     return ++last;
 }
 
+bool CanvasTexture::OpaqueIn(int x, int y, int w, int h) const {
+    if (opaque_) return true;
+    if (w <= 0 || h <= 0 || y < 0 || y + h > static_cast<int>(opaqueRuns_.size())) return false;
+    for (int row = y; row < y + h; ++row) {
+        const auto [first, end] = opaqueRuns_[static_cast<std::size_t>(row)];
+        if (first > x || end < x + w) return false;
+    }
+    return true;
+}
+
 CanvasTexture::~CanvasTexture() {
     if (texture_) SDL_DestroyTexture(texture_);
 }
@@ -663,7 +673,13 @@ void Canvas::DrawPieces(const CanvasTexture& texture, const Piece* pieces, int c
         return DrawKept(*made, at, tint);
     PrepareCopy(texture, tint);
     for (int i = 0; i < count; ++i) {
-        SDL_RenderCopyF(renderer_, texture.Handle(), &pieces[i].src, &pieces[i].dst);
+        // An opaque part of a picture (a card's middle) covers what is under it: it is
+        // copied, which spares the renderer blending every pixel of its stretch.
+        const SDL_Rect& s = pieces[i].src;
+        const bool copy = tint.a == 255 && !texture.Opaque() && texture.OpaqueIn(s.x, s.y, s.w, s.h);
+        if (copy) SDL_SetTextureBlendMode(texture.Handle(), SDL_BLENDMODE_NONE);
+        SDL_RenderCopyF(renderer_, texture.Handle(), &s, &pieces[i].dst);
+        if (copy) SDL_SetTextureBlendMode(texture.Handle(), SDL_BLENDMODE_BLEND);
         ++stats_.drawCalls;
     }
 }
@@ -827,7 +843,21 @@ std::unique_ptr<CanvasTexture> Canvas::MakeTexture(const Image& image) {
     SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     const bool opaque = std::all_of(image.pixels.begin(), image.pixels.end(), [](std::uint32_t p) { return p >> 24 == 255; });
-    return std::make_unique<CanvasTexture>(t, image.width, image.height, image.logicalWidth, image.logicalHeight, opaque);
+    auto texture = std::make_unique<CanvasTexture>(t, image.width, image.height, image.logicalWidth, image.logicalHeight, opaque);
+    if (!opaque) {
+        std::vector<std::pair<int, int>> runs(static_cast<std::size_t>(image.height));
+        for (int y = 0; y < image.height; ++y) {
+            const std::uint32_t* row = image.pixels.data() + static_cast<std::size_t>(y) * image.width;
+            for (int x = 0, start = 0; x <= image.width; ++x) {
+                if (x < image.width && row[x] >> 24 == 255) continue;
+                if (x - start > runs[static_cast<std::size_t>(y)].second - runs[static_cast<std::size_t>(y)].first)
+                    runs[static_cast<std::size_t>(y)] = {start, x};
+                start = x + 1;
+            }
+        }
+        texture->SetOpaqueRuns(std::move(runs));
+    }
+    return texture;
 }
 
 std::string Canvas::PictureKey(const std::string& path, float scale) {

@@ -43,6 +43,11 @@ public:
     bool Opaque() const { return opaque_; }
     // Unique to this picture among all made in the run, unlike its address.
     unsigned long Serial() const { return serial_; }
+    // Every pixel of that part of the picture has full alpha (known for pictures made from
+    // an Image; a part of an opaque picture always).
+    bool OpaqueIn(int x, int y, int w, int h) const;
+    // Each row's longest run of pixels with full alpha, as its first and one-past-last column.
+    void SetOpaqueRuns(std::vector<std::pair<int, int>> runs) { opaqueRuns_ = std::move(runs); }
 
 private:
     static unsigned long NextSerial();
@@ -52,6 +57,7 @@ private:
     int width_, height_;
     float logicalWidth_, logicalHeight_;
     bool opaque_;
+    std::vector<std::pair<int, int>> opaqueRuns_;
 };
 
 // Edges of a nine-slice picture, in its logical units: the corners keep their size, the
