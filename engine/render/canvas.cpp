@@ -649,11 +649,30 @@ bool Canvas::DrawTurnedCopy(const CanvasTexture& texture, const ScreenRect& dst,
     return true;
 }
 
-void Canvas::DrawKept(const CanvasTexture& copy, const SDL_Rect& at, Color tint) {
+void Canvas::DrawKept(const CanvasTexture& copy, const SDL_Rect& at, Color tint, const SDL_Rect* core) {
     PrepareCopy(copy, tint);
     const PixelRect v = Viewport();
-    const SDL_FRect d = FromPixels(at.x - v.x, at.y - v.y, at.w, at.h, PixelScale());
-    SDL_RenderCopyF(renderer_, copy.Handle(), nullptr, &d);
+    const float scale = PixelScale();
+    if (core && core->w > 0 && core->h > 0 && tint.a == 255 && !copy.Opaque()) {
+        // The opaque core is copied and only the edges around it are blended, each part
+        // landing one to one on the pixels the whole copy would.
+        const SDL_Rect& c = *core;
+        const SDL_Rect parts[] = {{0, 0, at.w, c.y},
+                                  {0, c.y + c.h, at.w, at.h - c.y - c.h},
+                                  {0, c.y, c.x, c.h},
+                                  {c.x + c.w, c.y, at.w - c.x - c.w, c.h},
+                                  c};
+        for (const SDL_Rect& part : parts) {
+            if (part.w <= 0 || part.h <= 0) continue;
+            if (&part == &parts[4]) SDL_SetTextureBlendMode(copy.Handle(), SDL_BLENDMODE_NONE);
+            const SDL_FRect d = FromPixels(at.x - v.x + part.x, at.y - v.y + part.y, part.w, part.h, scale);
+            SDL_RenderCopyF(renderer_, copy.Handle(), &part, &d);
+        }
+        SDL_SetTextureBlendMode(copy.Handle(), SDL_BLENDMODE_BLEND);
+    } else {
+        const SDL_FRect d = FromPixels(at.x - v.x, at.y - v.y, at.w, at.h, scale);
+        SDL_RenderCopyF(renderer_, copy.Handle(), nullptr, &d);
+    }
     ++stats_.drawCalls;
     ++stats_.keptDrawn;
 }
@@ -668,9 +687,9 @@ SDL_Rect Canvas::OutputPixels(const SDL_FRect& rect) const {
 
 void Canvas::DrawPieces(const CanvasTexture& texture, const Piece* pieces, int count, Color tint) {
     FlushFill();
-    SDL_Rect at{};
-    if (const CanvasTexture* made = caching_ ? Stretched(texture, pieces, count, &at) : nullptr)
-        return DrawKept(*made, at, tint);
+    SDL_Rect at{}, core{};
+    if (const CanvasTexture* made = caching_ ? Stretched(texture, pieces, count, &at, &core) : nullptr)
+        return DrawKept(*made, at, tint, &core);
     PrepareCopy(texture, tint);
     for (int i = 0; i < count; ++i) {
         // An opaque part of a picture (a card's middle) covers what is under it: it is
@@ -684,7 +703,8 @@ void Canvas::DrawPieces(const CanvasTexture& texture, const Piece* pieces, int c
     }
 }
 
-const CanvasTexture* Canvas::Stretched(const CanvasTexture& texture, const Piece* pieces, int count, SDL_Rect* at) {
+const CanvasTexture* Canvas::Stretched(const CanvasTexture& texture, const Piece* pieces, int count, SDL_Rect* at,
+                                       SDL_Rect* core) {
     // The output pixels of each piece, as the renderer would place them, and their bounds.
     SDL_Rect out[9];
     bool stretched = false;
@@ -712,6 +732,17 @@ const CanvasTexture* Canvas::Stretched(const CanvasTexture& texture, const Piece
     // Opaque when an opaque picture's pieces tile the whole copy.
     const bool opaque = texture.Opaque() && area == static_cast<long>(right - left) * (bottom - top);
     *at = {left, top, right - left, bottom - top};
+    // Otherwise the largest piece opaque through that no other piece overlaps (a card's
+    // middle) is opaque in the copy too.
+    *core = {};
+    for (int i = 0; i < count && !opaque; ++i) {
+        const SDL_Rect& s = pieces[i].src;
+        if (static_cast<long>(out[i].w) * out[i].h <= static_cast<long>(core->w) * core->h || !texture.OpaqueIn(s.x, s.y, s.w, s.h))
+            continue;
+        bool alone = true;
+        for (int j = 0; j < count && alone; ++j) alone = j == i || !SDL_HasIntersection(&out[i], &out[j]);
+        if (alone) *core = {out[i].x - left, out[i].y - top, out[i].w, out[i].h};
+    }
     return Kept(key, *at, opaque, [&] {
         for (int i = 0; i < count; ++i) {
             const SDL_Rect d{out[i].x - left, out[i].y - top, out[i].w, out[i].h};

@@ -203,7 +203,8 @@ private:
     // The kept copy of the pieces at their size on screen, made when the same layout is
     // drawn a second frame running; null when nothing is stretched or none is kept yet.
     // *at is where the copy goes, in output pixels.
-    const CanvasTexture* Stretched(const CanvasTexture& texture, const Piece* pieces, int count, SDL_Rect* at);
+    // *core is the part of the copy known to be opaque, empty when none is.
+    const CanvasTexture* Stretched(const CanvasTexture& texture, const Piece* pieces, int count, SDL_Rect* at, SDL_Rect* core);
     // The copy kept under key, covering at (output pixels): made by paint, drawing texture
     // onto it, when key is drawn a second frame running; null until then.
     const CanvasTexture* Kept(const std::string& key, const SDL_Rect& at, bool opaque, const std::function<void()>& paint,
@@ -221,7 +222,8 @@ private:
     // edges are resampled. False when the stretch is uneven, which turning would shear, and
     // on the first frame of a turn (a picture that keeps turning is turned afresh).
     bool DrawTurnedCopy(const CanvasTexture& texture, const ScreenRect& dst, float degrees, Color tint);
-    void DrawKept(const CanvasTexture& copy, const SDL_Rect& at, Color tint);
+    // core, when given, is a part of the copy known to be opaque (in its pixels).
+    void DrawKept(const CanvasTexture& copy, const SDL_Rect& at, Color tint, const SDL_Rect* core = nullptr);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // the offscreen target's pixels
