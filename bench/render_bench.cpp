@@ -1,6 +1,7 @@
 // Frame cost of the widget layer: 200 labels, sprites and buttons in panels, updated and drawn by the software renderer.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -154,6 +155,27 @@ void BM_Frame200Widgets(benchmark::State& state) {
     Report(state, scene);
 }
 BENCHMARK(BM_Frame200Widgets)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+// A seal slammed down at 1080 x 1920: it shrinks from 2.6 times its size while it turns and
+// fades in, so no frame repeats the one before. Argument: stretch caching off (0) or on (1).
+void BM_TurningStamp(benchmark::State& state) {
+    std::string error;
+    auto canvas = engine::Canvas::CreateOffscreen(1080, 1920, &error);
+    if (!canvas) return state.SkipWithError(error.c_str());
+    canvas->SetStretchCaching(state.range(0) != 0);
+    const engine::CanvasTexture* stamp = canvas->LoadTexture(kArt + "rewards/perfect_stamp.svg", &error);
+    if (!stamp) return state.SkipWithError(error.c_str());
+    int frame = 0;
+    for (auto _ : state) {
+        const float t = static_cast<float>(frame++ % 18) / 18.0f;
+        const float size = 200 * (2.6f - 1.6f * t);
+        canvas->BeginFrame({0xFF, 0xF6, 0xE8, 255});
+        canvas->DrawTextureRotated(*stamp, {640 - size / 2, 640 - size / 2, size, size}, 40 - 26 * t,
+                                   {255, 255, 255, static_cast<std::uint8_t>(std::min(255.0f, 510 * t))});
+        canvas->EndFrame();
+    }
+}
+BENCHMARK(BM_TurningStamp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "app/driver.h"
@@ -71,10 +72,17 @@ expect-text Stage 2
 // line's frames.
 struct FrameTime {
     double ms = 0;
+    double cpuMs = 0;  // the main thread's own time: what other work on the core takes is left out
     int line = 0;
     int frameOfLine = 0;
     std::string screen;  // the screen and top popup after the frame
 };
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 std::string LineText(int line) {
     std::istringstream in(kRoad);
@@ -142,9 +150,11 @@ struct Run {
             ofLine = command.line == lastLine ? ofLine + 1 : 1;
             lastLine = command.line;
             const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = ThreadCpuMs();
             w.Tick();
             const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-            frames.push_back({spent.count(), command.line, ofLine, probe.SceneName() + "/" + probe.TopPopupName()});
+            frames.push_back({spent.count(), ThreadCpuMs() - cpuStart, command.line, ofLine,
+                              probe.SceneName() + "/" + probe.TopPopupName()});
         });
         driver.Run(ParseScript(kRoad));
         return frames;
@@ -185,19 +195,22 @@ void BM_NewPlayerRoad(benchmark::State& state) {
     std::printf("Slowest frames of the road at %lld x %lld:\n", static_cast<long long>(state.range(0)),
                 static_cast<long long>(state.range(1)));
     for (const FrameTime& f : slowest)
-        std::printf("  %7.2f ms  line %2d, frame %3d: %-24s on %s\n", f.ms, f.line, f.frameOfLine, LineText(f.line).c_str(),
-                    f.screen.c_str());
+        std::printf("  %7.2f ms (cpu %6.2f)  line %2d, frame %3d: %-24s on %s\n", f.ms, f.cpuMs, f.line, f.frameOfLine,
+                    LineText(f.line).c_str(), f.screen.c_str());
     // The worst and the median frame of each screen (with its top popup), in the order first shown.
     std::vector<std::string> screens;
     for (const FrameTime& f : frames)
         if (std::find(screens.begin(), screens.end(), f.screen) == screens.end()) screens.push_back(f.screen);
-    std::printf("Per screen (frames, median, worst):\n");
+    // The CPU columns are the steadier figure on a shared machine.
+    std::printf("Per screen (frames, median, worst; cpu median, cpu worst):\n");
     for (const std::string& screen : screens) {
-        std::vector<double> of;
+        std::vector<double> of, cpu;
         for (const FrameTime& f : frames)
-            if (f.screen == screen) of.push_back(f.ms);
+            if (f.screen == screen) of.push_back(f.ms), cpu.push_back(f.cpuMs);
         std::sort(of.begin(), of.end());
-        std::printf("  %-32s %5zu %7.2f ms %7.2f ms\n", screen.c_str(), of.size(), of[of.size() / 2], of.back());
+        std::sort(cpu.begin(), cpu.end());
+        std::printf("  %-32s %5zu %7.2f ms %7.2f ms; %7.2f ms %7.2f ms\n", screen.c_str(), of.size(), of[of.size() / 2],
+                    of.back(), cpu[cpu.size() / 2], cpu.back());
     }
     state.counters["peak_rss_mib"] = bench::PeakResidentMiB();
 }

@@ -178,6 +178,17 @@ void GameBlockPool::MakeObstacles() {
         }
 }
 
+std::vector<std::string> GameBlockPool::ObstaclePictures(BlockTheme theme) const {
+    std::vector<std::string> pictures;
+    if (!themeInfos) return pictures;
+    for (auto orientation : {BlockOrientation::Horizontal, BlockOrientation::Vertical})
+        for (int length : {2, 3}) {
+            const BlockPrefab& prefab = themeInfos->GetBlockPrefab(theme, orientation, obstacle, length);
+            pictures.insert(pictures.end(), prefab.pictures.begin(), prefab.pictures.end());
+        }
+    return pictures;
+}
+
 void GameBlockPool::DestroyAll(std::vector<engine::Ref<engine::SceneObject>>& list) {
     for (auto& ref : list)
         if (engine::SceneObject* o = ref.Get()) o->Destroy();

@@ -54,6 +54,8 @@ public:
 
     engine::SceneObject* GetPlayerBlock();
     engine::SceneObject* GetBlock(BlockOrientation::Orientation orientation, BlockType blockType, int length);
+    // Every picture the obstacle blocks of that skin may show.
+    std::vector<std::string> ObstaclePictures(BlockTheme theme) const;
     engine::SceneObject* GetObstacleFixedBlock(int type);
     engine::SceneObject* GetHintBlock_2() { return hintObj_2.Get(); }
     engine::SceneObject* GetHintBlock_3() { return hintObj_3.Get(); }

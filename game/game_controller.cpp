@@ -240,6 +240,12 @@ void GameController::UpdateClearRecord() {
 }
 
 void GameController::HandleClearStage(GameClearResult gameResult) {
+    // The next stage's skin is made in the background while the celebration and the clear
+    // panel show, so that Next draws its first frame without rasterising it.
+    const auto next = NextStage();
+    engine::Canvas* canvas = engine::WidgetLayer::For(*GetWorld()).GetCanvas();
+    if (next && canvas && blockPool && modeControl)
+        canvas->Prefetch(blockPool->ObstaclePictures(modeControl->GetBlockTheme(next->first, next->second)));
     // After the celebration, the lobby's clear chain; stage play without a lobby (--play)
     // runs this controller's own steps of it.
     GetWorld()->Steps().After(

@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <bit>
 #include <cmath>
 #include <condition_variable>
@@ -126,12 +128,28 @@ private:
 };
 
 CanvasTexture::CanvasTexture(SDL_Texture* texture, int width, int height, float logicalWidth, float logicalHeight, bool opaque)
-    : texture_(texture),
+    : serial_(NextSerial()),
+      texture_(texture),
       width_(width),
       height_(height),
       logicalWidth_(logicalWidth),
       logicalHeight_(logicalHeight),
       opaque_(opaque) {}
+
+unsigned long CanvasTexture::NextSerial() {
+    static std::atomic<unsigned long> last{0};
+    return ++last;
+}
+
+bool CanvasTexture::OpaqueIn(int x, int y, int w, int h) const {
+    if (opaque_) return true;
+    if (w <= 0 || h <= 0 || y < 0 || y + h > static_cast<int>(opaqueRuns_.size())) return false;
+    for (int row = y; row < y + h; ++row) {
+        const auto [first, end] = opaqueRuns_[static_cast<std::size_t>(row)];
+        if (first > x || end < x + w) return false;
+    }
+    return true;
+}
 
 CanvasTexture::~CanvasTexture() {
     if (texture_) SDL_DestroyTexture(texture_);
@@ -226,8 +244,18 @@ void Canvas::BeginFrame(Color background) {
     pendingFill_.reset();
     ++frame_;
     stats_ = {};
+    keptMadeArea_ = 0;
     clips_.clear();
+    commands_.clear();
+    laid_ = 0;
+    laying_ = false;
+    background_ = background;
+}
+
+void Canvas::LayBackground() {
+    appliedClip_.reset();
     ApplyClip();
+    const Color background = background_;
     // Clearing writes every pixel at memory speed; blending the background over it would
     // read them all again. Without a letterbox an opaque background is the clear itself.
     int w = 0, h = 0;
@@ -240,11 +268,126 @@ void Canvas::BeginFrame(Color background) {
     }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    FillRect({0, 0, kLogicalWidth, kLogicalHeight}, background);
+    LayFill({0, 0, kLogicalWidth, kLogicalHeight}, background);
     stats_ = {};
 }
 
+void Canvas::Record(Command command) {
+    if (!clips_.empty()) command.clip = clips_.back();
+    if (command.texture) command.textureSerial = command.texture->Serial();
+    commands_.push_back(command);
+}
+
+bool Canvas::Covers(const Command& c) const {
+    if (c.clip || c.color.a != 255 || c.rect.x > 0 || c.rect.y > 0 || c.rect.Right() < kLogicalWidth ||
+        c.rect.Bottom() < kLogicalHeight)
+        return false;
+    return c.kind == Command::Kind::Fill || (c.kind == Command::Kind::Picture && c.texture->Opaque());
+}
+
+bool Canvas::IsVeil(const Command& c) const {
+    return c.kind == Command::Kind::Fill && !c.clip && c.color.a < 255 && c.rect.x <= 0 && c.rect.y <= 0 &&
+           c.rect.Right() >= kLogicalWidth && c.rect.Bottom() >= kLogicalHeight;
+}
+
+void Canvas::Lay() {
+    std::size_t from = laid_;
+    if (!laying_) {
+        laying_ = true;
+        // What an opaque picture or fill covers whole is never seen.
+        std::size_t start = 0;
+        for (std::size_t i = commands_.size(); i-- > 0;)
+            if (Covers(commands_[i])) {
+                start = i;
+                break;
+            }
+        from = start;
+        // Under the last full-screen veil lies the screen a popup dims, which mostly holds
+        // still: when it is drawn the same as the frame before, it is copied from a copy of
+        // the target taken then (once it held still two frames).
+        std::size_t veil = commands_.size();
+        if (surface_ && caching_)
+            for (std::size_t i = commands_.size(); i-- > start;)
+                if (IsVeil(commands_[i])) {
+                    veil = i;
+                    break;
+                }
+        if (veil == commands_.size()) {
+            under_.clear();
+            underPixels_ = {};
+            underKept_.clear();
+            LayBackground();
+        } else {
+            // The veils laid one over the other there merge: they go after the copy, which
+            // may hold them too while they also hold still (not while one fades in).
+            std::size_t firstVeil = veil;
+            while (firstVeil > start && IsVeil(commands_[firstVeil - 1])) --firstVeil;
+            const auto at = [&](std::size_t i) { return commands_.begin() + static_cast<long>(i); };
+            const bool sameUnder = underBackground_ == background_ && std::equal(at(start), at(firstVeil), under_.begin(), under_.end());
+            const bool sameVeils = sameUnder && std::equal(at(firstVeil), at(veil + 1), veils_.begin(), veils_.end());
+            const std::size_t bytes = static_cast<std::size_t>(surface_->pitch) * surface_->h;
+            const auto keep = [&](bool withVeils) {
+                FlushFill();
+                SDL_RenderFlush(renderer_);
+                underPixels_.resize(bytes);
+                std::memcpy(underPixels_.data(), surface_->pixels, bytes);
+                underWithVeils_ = withVeils;
+            };
+            const bool restored = sameUnder && underPixels_.size() == bytes && (!underWithVeils_ || sameVeils);
+            if (restored) {
+                SDL_RenderFlush(renderer_);
+                std::memcpy(surface_->pixels, underPixels_.data(), bytes);
+                for (const std::string& key : underKept_)
+                    if (auto it = kept_.find(key); it != kept_.end()) it->second.lastFrame = frame_;
+                appliedClip_.reset();
+                ApplyClip();
+            } else {
+                underKept_.clear();
+                keepingUnder_ = sameUnder;
+                LayBackground();
+                for (std::size_t i = start; i < firstVeil; ++i) Execute(commands_[i]);
+                keepingUnder_ = false;
+                if (sameUnder) {
+                    keep(false);
+                } else {
+                    under_.assign(at(start), at(firstVeil));
+                    underBackground_ = background_;
+                    underPixels_ = {};
+                }
+            }
+            if (!restored || !underWithVeils_) {
+                for (std::size_t i = firstVeil; i <= veil; ++i) Execute(commands_[i]);
+                if (sameVeils) keep(true);
+            }
+            veils_.assign(at(firstVeil), at(veil + 1));
+            from = veil + 1;
+        }
+    }
+    for (std::size_t i = from; i < commands_.size(); ++i) Execute(commands_[i]);
+    laid_ = commands_.size();
+}
+
+void Canvas::Execute(const Command& c) {
+    if (c.kind == Command::Kind::Clip || c.clip != appliedClip_) {
+        // A change of clip lays the fill held back first.
+        FlushFill();
+        appliedClip_ = c.clip;
+        ApplyClip();
+    }
+    switch (c.kind) {
+        case Command::Kind::Clip: break;
+        case Command::Kind::Fill: LayFill(c.rect, c.color); break;
+        case Command::Kind::RoundedFill: LayRoundedFill(c.rect, c.value, c.color); break;
+        case Command::Kind::Picture: LayPicture(*c.texture, c.rect, c.color); break;
+        case Command::Kind::Turned: LayTurned(*c.texture, c.rect, c.value, c.color); break;
+        case Command::Kind::NineSlice: LayNineSlice(*c.texture, c.rect, c.border, c.color, c.value); break;
+    }
+}
+
 void Canvas::EndFrame() {
+    Lay();
+    commands_.clear();
+    laid_ = 0;
     FlushFill();
     if (window_) SDL_RenderPresent(renderer_);
     else SDL_RenderFlush(renderer_);
@@ -263,6 +406,10 @@ bool Canvas::Culled(const ScreenRect& rect) const {
 
 void Canvas::FillRect(const ScreenRect& rect, Color color) {
     if (color.a == 0 || Culled(rect)) return;
+    Record({.kind = Command::Kind::Fill, .rect = rect, .color = color});
+}
+
+void Canvas::LayFill(const ScreenRect& rect, Color color) {
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_FRect r = ToSdl(rect);
     ++stats_.drawCalls;
@@ -332,6 +479,10 @@ void Canvas::FillRoundedRect(const ScreenRect& rect, float radius, Color color) 
     radius = std::clamp(radius, 0.0f, std::min(rect.w, rect.h) / 2);
     if (radius < 0.5f) return FillRect(rect, color);
     if (color.a == 0 || Culled(rect)) return;
+    Record({.kind = Command::Kind::RoundedFill, .rect = rect, .color = color, .value = radius});
+}
+
+void Canvas::LayRoundedFill(const ScreenRect& rect, float radius, Color color) {
     FlushFill();
     // One rectangle per output pixel row through the rounded ends and one for the straight
     // middle, each pixel written once: the renderer fills rectangles row by row, while
@@ -363,6 +514,10 @@ void Canvas::FillRoundedRect(const ScreenRect& rect, float radius, Color color) 
 
 void Canvas::DrawTexture(const CanvasTexture& texture, const ScreenRect& dst, Color tint) {
     if (tint.a == 0 || Culled(dst)) return;
+    Record({.kind = Command::Kind::Picture, .rect = dst, .color = tint, .texture = &texture});
+}
+
+void Canvas::LayPicture(const CanvasTexture& texture, const ScreenRect& dst, Color tint) {
     const Piece whole{{0, 0, texture.Width(), texture.Height()}, ToSdl(dst)};
     DrawPieces(texture, &whole, 1, tint);
 }
@@ -372,6 +527,11 @@ void Canvas::DrawTextureRotated(const CanvasTexture& texture, const ScreenRect& 
     // The turned picture can reach past dst by up to its half diagonal.
     float reach = std::sqrt(dst.w * dst.w + dst.h * dst.h) / 2;
     if (tint.a == 0 || Culled({dst.x + dst.w / 2 - reach, dst.y + dst.h / 2 - reach, reach * 2, reach * 2})) return;
+    Record({.kind = Command::Kind::Turned, .rect = dst, .color = tint, .texture = &texture, .value = degrees});
+}
+
+void Canvas::LayTurned(const CanvasTexture& texture, const ScreenRect& dst, float degrees, Color tint) {
+    const float reach = std::sqrt(dst.w * dst.w + dst.h * dst.h) / 2;
     FlushFill();
     SDL_FRect d = ToSdl(dst);
     const PixelRect v = Viewport();
@@ -412,6 +572,11 @@ void Canvas::DrawTextureRotated(const CanvasTexture& texture, const ScreenRect& 
 void Canvas::DrawTextureNineSlice(const CanvasTexture& texture, const ScreenRect& dst, const Insets& border, Color tint,
                                   float borderScale) {
     if (tint.a == 0 || Culled(dst)) return;
+    Record({.kind = Command::Kind::NineSlice, .rect = dst, .color = tint, .texture = &texture, .value = borderScale, .border = border});
+}
+
+void Canvas::LayNineSlice(const CanvasTexture& texture, const ScreenRect& dst, const Insets& border, Color tint,
+                          float borderScale) {
     // Source edges in texture pixels, destination edges in logical units; a box smaller
     // than its corners shrinks them in proportion.
     float sx = texture.Width() / std::max(1.0f, texture.LogicalWidth());
@@ -452,26 +617,62 @@ bool Canvas::DrawTurnedCopy(const CanvasTexture& texture, const ScreenRect& dst,
     const int h = static_cast<int>(std::ceil(texture.Width() * sn + texture.Height() * c)) + 2;
     std::string key = "turned|" + std::to_string(reinterpret_cast<std::uintptr_t>(&texture)) + '|' +
                       std::to_string(std::bit_cast<std::uint32_t>(degrees));
-    const CanvasTexture* made = Kept(key, {0, 0, w, h}, false, [&] {
+    const auto turn = [&] {
         SDL_RenderSetScale(renderer_, 1, 1);
         const SDL_FRect centred{(w - texture.Width()) / 2.0f, (h - texture.Height()) / 2.0f, static_cast<float>(texture.Width()),
                                 static_cast<float>(texture.Height())};
         SDL_RenderCopyExF(renderer_, texture.Handle(), nullptr, &centred, degrees, nullptr, SDL_FLIP_NONE);
-    }, texture);
+    };
+    const CanvasTexture* made = Kept(key, {0, 0, w, h}, false, turn, texture);
+    // A picture that keeps turning while it shows larger than its own pixels (a seal slammed
+    // down from above) is turned at its own pixels for this frame only: the renderer would
+    // stretch it first and turn every pixel of the larger picture. Its tint is laid on while
+    // it turns: the renderer tints a stretched picture many times slower than a plain one.
+    std::unique_ptr<CanvasTexture> once;
+    const float scale = PixelScale();
+    if (!made && kx * ky * scale * scale > kTurnOnceAbove) {
+        once = MakeCopy({0, 0, w, h}, false, [&] {
+            SDL_SetTextureColorMod(texture.Handle(), tint.r, tint.g, tint.b);
+            SDL_SetTextureAlphaMod(texture.Handle(), tint.a);
+            turn();
+        }, texture);
+        made = once.get();
+        tint = kWhite;
+    }
     if (!made) return false;
     PrepareCopy(*made, tint);
     const SDL_FRect d{dst.x + dst.w / 2 - w * kx / 2, dst.y + dst.h / 2 - h * ky / 2, w * kx, h * ky};
     SDL_RenderCopyF(renderer_, made->Handle(), nullptr, &d);
+
     ++stats_.drawCalls;
     ++stats_.keptDrawn;
     return true;
 }
 
-void Canvas::DrawKept(const CanvasTexture& copy, const SDL_Rect& at, Color tint) {
+void Canvas::DrawKept(const CanvasTexture& copy, const SDL_Rect& at, Color tint, const SDL_Rect* core) {
     PrepareCopy(copy, tint);
     const PixelRect v = Viewport();
-    const SDL_FRect d = FromPixels(at.x - v.x, at.y - v.y, at.w, at.h, PixelScale());
-    SDL_RenderCopyF(renderer_, copy.Handle(), nullptr, &d);
+    const float scale = PixelScale();
+    if (core && core->w > 0 && core->h > 0 && tint.a == 255 && !copy.Opaque()) {
+        // The opaque core is copied and only the edges around it are blended, each part
+        // landing one to one on the pixels the whole copy would.
+        const SDL_Rect& c = *core;
+        const SDL_Rect parts[] = {{0, 0, at.w, c.y},
+                                  {0, c.y + c.h, at.w, at.h - c.y - c.h},
+                                  {0, c.y, c.x, c.h},
+                                  {c.x + c.w, c.y, at.w - c.x - c.w, c.h},
+                                  c};
+        for (const SDL_Rect& part : parts) {
+            if (part.w <= 0 || part.h <= 0) continue;
+            if (&part == &parts[4]) SDL_SetTextureBlendMode(copy.Handle(), SDL_BLENDMODE_NONE);
+            const SDL_FRect d = FromPixels(at.x - v.x + part.x, at.y - v.y + part.y, part.w, part.h, scale);
+            SDL_RenderCopyF(renderer_, copy.Handle(), &part, &d);
+        }
+        SDL_SetTextureBlendMode(copy.Handle(), SDL_BLENDMODE_BLEND);
+    } else {
+        const SDL_FRect d = FromPixels(at.x - v.x, at.y - v.y, at.w, at.h, scale);
+        SDL_RenderCopyF(renderer_, copy.Handle(), nullptr, &d);
+    }
     ++stats_.drawCalls;
     ++stats_.keptDrawn;
 }
@@ -486,17 +687,24 @@ SDL_Rect Canvas::OutputPixels(const SDL_FRect& rect) const {
 
 void Canvas::DrawPieces(const CanvasTexture& texture, const Piece* pieces, int count, Color tint) {
     FlushFill();
-    SDL_Rect at{};
-    if (const CanvasTexture* made = caching_ ? Stretched(texture, pieces, count, &at) : nullptr)
-        return DrawKept(*made, at, tint);
+    SDL_Rect at{}, core{};
+    if (const CanvasTexture* made = caching_ ? Stretched(texture, pieces, count, &at, &core) : nullptr)
+        return DrawKept(*made, at, tint, &core);
     PrepareCopy(texture, tint);
     for (int i = 0; i < count; ++i) {
-        SDL_RenderCopyF(renderer_, texture.Handle(), &pieces[i].src, &pieces[i].dst);
+        // An opaque part of a picture (a card's middle) covers what is under it: it is
+        // copied, which spares the renderer blending every pixel of its stretch.
+        const SDL_Rect& s = pieces[i].src;
+        const bool copy = tint.a == 255 && !texture.Opaque() && texture.OpaqueIn(s.x, s.y, s.w, s.h);
+        if (copy) SDL_SetTextureBlendMode(texture.Handle(), SDL_BLENDMODE_NONE);
+        SDL_RenderCopyF(renderer_, texture.Handle(), &s, &pieces[i].dst);
+        if (copy) SDL_SetTextureBlendMode(texture.Handle(), SDL_BLENDMODE_BLEND);
         ++stats_.drawCalls;
     }
 }
 
-const CanvasTexture* Canvas::Stretched(const CanvasTexture& texture, const Piece* pieces, int count, SDL_Rect* at) {
+const CanvasTexture* Canvas::Stretched(const CanvasTexture& texture, const Piece* pieces, int count, SDL_Rect* at,
+                                       SDL_Rect* core) {
     // The output pixels of each piece, as the renderer would place them, and their bounds.
     SDL_Rect out[9];
     bool stretched = false;
@@ -524,6 +732,17 @@ const CanvasTexture* Canvas::Stretched(const CanvasTexture& texture, const Piece
     // Opaque when an opaque picture's pieces tile the whole copy.
     const bool opaque = texture.Opaque() && area == static_cast<long>(right - left) * (bottom - top);
     *at = {left, top, right - left, bottom - top};
+    // Otherwise the largest piece opaque through that no other piece overlaps (a card's
+    // middle) is opaque in the copy too.
+    *core = {};
+    for (int i = 0; i < count && !opaque; ++i) {
+        const SDL_Rect& s = pieces[i].src;
+        if (static_cast<long>(out[i].w) * out[i].h <= static_cast<long>(core->w) * core->h || !texture.OpaqueIn(s.x, s.y, s.w, s.h))
+            continue;
+        bool alone = true;
+        for (int j = 0; j < count && alone; ++j) alone = j == i || !SDL_HasIntersection(&out[i], &out[j]);
+        if (alone) *core = {out[i].x - left, out[i].y - top, out[i].w, out[i].h};
+    }
     return Kept(key, *at, opaque, [&] {
         for (int i = 0; i < count; ++i) {
             const SDL_Rect d{out[i].x - left, out[i].y - top, out[i].w, out[i].h};
@@ -534,15 +753,32 @@ const CanvasTexture* Canvas::Stretched(const CanvasTexture& texture, const Piece
 
 const CanvasTexture* Canvas::Kept(const std::string& key, const SDL_Rect& at, bool opaque, const std::function<void()>& paint,
                                   const CanvasTexture& texture) {
+    if (keepingUnder_) underKept_.push_back(key);
     KeptEntry& entry = kept_[key];
     entry.streak = entry.lastFrame + 1 == frame_ ? entry.streak + 1 : entry.lastFrame == frame_ ? entry.streak : 1;
     entry.lastFrame = frame_;
     // Only what holds still: what changes every frame (a popup opening) would be made and
     // thrown away each time.
     if (entry.texture || entry.streak < 2) return entry.texture.get();
+    // A screen that has just come to rest would make all its copies in one frame: past the
+    // budget they wait for the frames after, drawn afresh meanwhile.
+    const long area = static_cast<long>(at.w) * at.h;
+    if (keptMadeArea_ > 0 && keptMadeArea_ + area > KeptBudget()) return nullptr;
+    keptMadeArea_ += area;
+    entry.texture = MakeCopy(at, opaque, paint, texture);
+    return entry.texture.get();
+}
+
+long Canvas::KeptBudget() const {
+    const PixelRect v = Viewport();
+    return static_cast<long>(v.w) * v.h / 2;
+}
+
+std::unique_ptr<CanvasTexture> Canvas::MakeCopy(const SDL_Rect& at, bool opaque, const std::function<void()>& paint,
+                                                const CanvasTexture& texture) {
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, at.w, at.h);
     if (!t) return nullptr;
-    entry.texture = std::make_unique<CanvasTexture>(t, at.w, at.h, at.w / PixelScale(), at.h / PixelScale(), opaque);
+    auto copy = std::make_unique<CanvasTexture>(t, at.w, at.h, at.w / PixelScale(), at.h / PixelScale(), opaque);
     // The picture copied, not blended, onto a transparent one: the copy then holds exactly
     // the pixels the renderer would have brought to the screen, alpha and all.
     float sx = 1, sy = 1;
@@ -559,7 +795,7 @@ const CanvasTexture* Canvas::Kept(const std::string& key, const SDL_Rect& at, bo
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     ApplyClip();
-    return entry.texture.get();
+    return copy;
 }
 
 void Canvas::PrepareCopy(const CanvasTexture& texture, Color tint) {
@@ -606,23 +842,23 @@ void Canvas::DrawText(std::string_view text, const TextStyle& style, const Scree
 
 void Canvas::PushClip(const ScreenRect& rect) {
     clips_.push_back(rect.Intersect(CurrentClip()));
-    ApplyClip();
+    Record({.kind = Command::Kind::Clip});
 }
 
 void Canvas::PopClip() {
     if (!clips_.empty()) clips_.pop_back();
-    ApplyClip();
+    Record({.kind = Command::Kind::Clip});
 }
 
 ScreenRect Canvas::CurrentClip() const { return clips_.empty() ? ScreenRect{0, 0, kLogicalWidth, kLogicalHeight} : clips_.back(); }
 
 void Canvas::ApplyClip() {
     FlushFill();
-    if (clips_.empty()) {
+    if (!appliedClip_) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    const ScreenRect& c = clips_.back();
+    const ScreenRect& c = *appliedClip_;
     // Whole logical units, rounded outwards; an empty clip is skipped by Culled before SDL sees it.
     int left = static_cast<int>(std::floor(c.x)), top = static_cast<int>(std::floor(c.y));
     SDL_Rect r{left, top, static_cast<int>(std::ceil(c.Right())) - left, static_cast<int>(std::ceil(c.Bottom())) - top};
@@ -638,7 +874,21 @@ std::unique_ptr<CanvasTexture> Canvas::MakeTexture(const Image& image) {
     SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     const bool opaque = std::all_of(image.pixels.begin(), image.pixels.end(), [](std::uint32_t p) { return p >> 24 == 255; });
-    return std::make_unique<CanvasTexture>(t, image.width, image.height, image.logicalWidth, image.logicalHeight, opaque);
+    auto texture = std::make_unique<CanvasTexture>(t, image.width, image.height, image.logicalWidth, image.logicalHeight, opaque);
+    if (!opaque) {
+        std::vector<std::pair<int, int>> runs(static_cast<std::size_t>(image.height));
+        for (int y = 0; y < image.height; ++y) {
+            const std::uint32_t* row = image.pixels.data() + static_cast<std::size_t>(y) * image.width;
+            for (int x = 0, start = 0; x <= image.width; ++x) {
+                if (x < image.width && row[x] >> 24 == 255) continue;
+                if (x - start > runs[static_cast<std::size_t>(y)].second - runs[static_cast<std::size_t>(y)].first)
+                    runs[static_cast<std::size_t>(y)] = {start, x};
+                start = x + 1;
+            }
+        }
+        texture->SetOpaqueRuns(std::move(runs));
+    }
+    return texture;
 }
 
 std::string Canvas::PictureKey(const std::string& path, float scale) {
@@ -677,6 +927,7 @@ const CanvasTexture* Canvas::LoadTexture(const std::string& path, std::string* e
 }
 
 Image Canvas::ReadPixels() {
+    Lay();
     FlushFill();
     PixelRect v = Viewport();
     Image image;

@@ -41,12 +41,23 @@ public:
     float LogicalWidth() const { return logicalWidth_; }
     float LogicalHeight() const { return logicalHeight_; }
     bool Opaque() const { return opaque_; }
+    // Unique to this picture among all made in the run, unlike its address.
+    unsigned long Serial() const { return serial_; }
+    // Every pixel of that part of the picture has full alpha (known for pictures made from
+    // an Image; a part of an opaque picture always).
+    bool OpaqueIn(int x, int y, int w, int h) const;
+    // Each row's longest run of pixels with full alpha, as its first and one-past-last column.
+    void SetOpaqueRuns(std::vector<std::pair<int, int>> runs) { opaqueRuns_ = std::move(runs); }
 
 private:
+    static unsigned long NextSerial();
+
+    unsigned long serial_;
     SDL_Texture* texture_;
     int width_, height_;
     float logicalWidth_, logicalHeight_;
     bool opaque_;
+    std::vector<std::pair<int, int>> opaqueRuns_;
 };
 
 // Edges of a nine-slice picture, in its logical units: the corners keep their size, the
@@ -115,6 +126,7 @@ public:
     TextEngine& Text() { return text_; }
 
     // The current frame (the logical screen's pixels only); call before EndFrame for a window.
+    // Drawing is laid onto the target here and at EndFrame, not call by call.
     Image ReadPixels();
     // The current frame as a PNG file; false with *error naming the file and the reason.
     bool SaveScreenshot(const std::string& path, std::string* error);
@@ -134,8 +146,39 @@ public:
     void SetStretchCaching(bool on) { caching_ = on; }
 
 private:
+    // One drawing call of the frame, laid later (see Lay).
+    struct Command {
+        enum class Kind { Clip, Fill, RoundedFill, Picture, Turned, NineSlice } kind;
+        ScreenRect rect;
+        Color color;  // the fill's colour or the picture's tint
+        const CanvasTexture* texture = nullptr;
+        float value = 0;  // the corner radius, the turn or the border scale
+        Insets border;
+        std::optional<ScreenRect> clip;  // the clip in force; none for the whole screen
+        unsigned long textureSerial = 0;
+        // The same drawing: the picture is told by its serial, never by its address.
+        bool operator==(const Command& o) const {
+            return kind == o.kind && rect == o.rect && color == o.color && textureSerial == o.textureSerial &&
+                   value == o.value && border == o.border && clip == o.clip;
+        }
+    };
+
     Canvas() = default;
     bool Setup(std::string* error);
+    void Record(Command command);
+    // Lays the frame's drawing not yet laid. The first time in a frame it leaves out what
+    // an opaque full-screen picture covers, and lays what is under the last full-screen veil
+    // from the copy of the frame before when it is drawn the same.
+    void Lay();
+    void Execute(const Command& command);
+    bool Covers(const Command& command) const;
+    bool IsVeil(const Command& command) const;
+    void LayBackground();
+    void LayFill(const ScreenRect& rect, Color color);
+    void LayRoundedFill(const ScreenRect& rect, float radius, Color color);
+    void LayPicture(const CanvasTexture& texture, const ScreenRect& dst, Color tint);
+    void LayTurned(const CanvasTexture& texture, const ScreenRect& dst, float degrees, Color tint);
+    void LayNineSlice(const CanvasTexture& texture, const ScreenRect& dst, const Insets& border, Color tint, float borderScale);
     std::unique_ptr<CanvasTexture> MakeTexture(const Image& image);
     static std::string PictureKey(const std::string& path, float scale);
     void ApplyClip();
@@ -160,25 +203,48 @@ private:
     // The kept copy of the pieces at their size on screen, made when the same layout is
     // drawn a second frame running; null when nothing is stretched or none is kept yet.
     // *at is where the copy goes, in output pixels.
-    const CanvasTexture* Stretched(const CanvasTexture& texture, const Piece* pieces, int count, SDL_Rect* at);
+    // *core is the part of the copy known to be opaque, empty when none is.
+    const CanvasTexture* Stretched(const CanvasTexture& texture, const Piece* pieces, int count, SDL_Rect* at, SDL_Rect* core);
     // The copy kept under key, covering at (output pixels): made by paint, drawing texture
     // onto it, when key is drawn a second frame running; null until then.
     const CanvasTexture* Kept(const std::string& key, const SDL_Rect& at, bool opaque, const std::function<void()>& paint,
                               const CanvasTexture& texture);
+    // The output pixels of copies one frame may make; the first copy of a frame is always made.
+    long KeptBudget() const;
+    // A copy covering at, made by paint drawing texture onto a transparent picture.
+    std::unique_ptr<CanvasTexture> MakeCopy(const SDL_Rect& at, bool opaque, const std::function<void()>& paint,
+                                            const CanvasTexture& texture);
+    // How much larger than its own pixels a turning picture shows before it is turned at them.
+    static constexpr float kTurnOnceAbove = 1.5f;
     // A picture held at one turn while it grows, fades or is tinted (a seal slammed down)
     // is turned once at its own pixels and that copy stretched to the screen every frame:
     // stretching costs a fraction of turning afresh, and the two differ only in how the
     // edges are resampled. False when the stretch is uneven, which turning would shear, and
     // on the first frame of a turn (a picture that keeps turning is turned afresh).
     bool DrawTurnedCopy(const CanvasTexture& texture, const ScreenRect& dst, float degrees, Color tint);
-    void DrawKept(const CanvasTexture& copy, const SDL_Rect& at, Color tint);
+    // core, when given, is a part of the copy known to be opaque (in its pixels).
+    void DrawKept(const CanvasTexture& copy, const SDL_Rect& at, Color tint, const SDL_Rect* core = nullptr);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // the offscreen target's pixels
     SDL_Renderer* renderer_ = nullptr;
     bool videoStarted_ = false;
     TextEngine text_;
-    std::vector<ScreenRect> clips_;
+    std::vector<ScreenRect> clips_;             // as drawing calls push them
+    std::optional<ScreenRect> appliedClip_;     // as laid onto the target
+    std::vector<Command> commands_;             // this frame's
+    std::size_t laid_ = 0;                      // how many of them are laid
+    bool laying_ = false;                       // this frame's laying has begun
+    Color background_;
+    // The screen under the last full-screen veils as last drawn, and the target's pixels
+    // with it once it held still, with the kept copies it drew.
+    std::vector<Command> under_;
+    std::vector<Command> veils_;  // the veils over it last frame
+    Color underBackground_;
+    std::vector<std::uint8_t> underPixels_;
+    bool underWithVeils_ = false;  // the pixels hold the veils too
+    std::vector<std::string> underKept_;
+    bool keepingUnder_ = false;  // the screen under the veil is being laid for keeping
     std::vector<SDL_FRect> roundedRows_;  // FillRoundedRect's rows, kept to spare an allocation a call
     Stats stats_;
     unsigned long frame_ = 0;
@@ -201,6 +267,7 @@ private:
         int streak = 0;  // frames running it was drawn
     };
     std::unordered_map<std::string, KeptEntry> kept_;  // stretched and turned copies
+    long keptMadeArea_ = 0;  // output pixels of the copies made this frame
     bool software_ = false;  // the software renderer draws
     bool caching_ = false;
     struct PendingFill {

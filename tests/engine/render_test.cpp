@@ -454,9 +454,115 @@ TEST_P(KeptCopies, DrawTheSamePixelsAsDrawingAfresh) {
     EXPECT_EQ(differing, 0u);
 }
 
+// A screen that comes to rest with more stretched pictures than one frame should copy makes
+// its copies over the next frames, drawing the rest afresh meanwhile, to the same pixels.
+TEST_P(KeptCopies, AScreenComingToRestSpreadsItsCopiesOverFrames) {
+    auto draw = [&](bool keep, std::vector<int>* keptPerFrame) {
+        std::string error;
+        auto canvas = Canvas::CreateOffscreen(GetParam().first, GetParam().second, &error);
+        EXPECT_TRUE(canvas) << error;
+        canvas->SetStretchCaching(keep);
+        const CanvasTexture* button = canvas->LoadTexture(kArtDir + "button.svg", &error);
+        EXPECT_TRUE(button) << error;
+        Image frame;
+        for (int i = 0; i < 4; ++i) {
+            canvas->BeginFrame({0xFF, 0xF6, 0xE8, 255});
+            for (int card = 0; card < 12; ++card)
+                canvas->DrawTextureNineSlice(*button, {20.5f + 520 * (card % 2), 20.25f + 310 * (card / 2), 470 + card * 4.5f, 300},
+                                             {56, 56, 56, 56});
+            frame = canvas->ReadPixels();
+            if (keptPerFrame) keptPerFrame->push_back(canvas->FrameStats().keptDrawn);
+            canvas->EndFrame();
+        }
+        return frame.pixels;
+    };
+    std::vector<int> kept;
+    const std::vector<std::uint32_t> afresh = draw(false, nullptr), fromCopies = draw(true, &kept);
+    ASSERT_EQ(kept.size(), 4u);
+    // None on the first frame; some but not all on the second; all from the fourth.
+    EXPECT_EQ(kept[0], 0);
+    EXPECT_GT(kept[1], 0);
+    EXPECT_LT(kept[1], 12);
+    EXPECT_EQ(kept[3], 12);
+    ASSERT_EQ(fromCopies.size(), afresh.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < afresh.size(); ++i) differing += (fromCopies[i] | 0xFF000000u) != (afresh[i] | 0xFF000000u);
+    EXPECT_EQ(differing, 0u);
+}
+
+// A popup over a screen that holds still: the screen under its veil is laid from a copy of
+// the target once it held still, the veil fading in over it and then holding too, and laid
+// afresh once the screen changes; every frame brings the pixels of drawing it all afresh.
+TEST_P(KeptCopies, TheScreenUnderAVeilIsCopiedAsDrawn) {
+    auto draw = [&](bool keep, std::vector<int>* callsPerFrame) {
+        std::string error;
+        auto canvas = Canvas::CreateOffscreen(GetParam().first, GetParam().second, &error);
+        EXPECT_TRUE(canvas) << error;
+        canvas->SetStretchCaching(keep);
+        const CanvasTexture* button = canvas->LoadTexture(kArtDir + "button.svg", &error);
+        const CanvasTexture* logo = canvas->LoadTexture(kArtDir + "logo.svg", &error);
+        EXPECT_TRUE(button && logo) << error;
+        const TextStyle style{.font = std::string(kFontRefHeader), .size = 60};
+        std::vector<std::vector<std::uint32_t>> frames;
+        for (int i = 0; i < 8; ++i) {
+            canvas->BeginFrame({0xFF, 0xF6, 0xE8, 255});
+            // The screen: it moves once, on frame 5.
+            canvas->DrawTextureNineSlice(*button, {40.3f, 30.7f + (i >= 5 ? 40 : 0), 611.9f, 263.4f}, {56, 56, 56, 56});
+            canvas->DrawTextureRotated(*logo, {100.4f, 900.8f, 420, 260}, 8, kWhite);
+            canvas->PushClip({0, 1300, 700, 200});
+            canvas->DrawText("Stage 12", style, {0, 1300, 700, 200});
+            canvas->PopClip();
+            // The popup: its dim and its cover fade in over two frames, then hold; its card grows.
+            const auto dim = static_cast<std::uint8_t>(std::min(i + 1, 3) * 40);
+            canvas->FillRect({0, 0, 1080, 1920}, {0x3B, 0x2A, 0x1A, dim});
+            canvas->FillRect({0, 0, 1080, 1920}, {0x3B, 0x2A, 0x1A, 60});
+            canvas->DrawTextureNineSlice(*button, {200, 600 - 10.0f * i, 680, 400 + 20.0f * i}, {56, 56, 56, 56});
+            frames.push_back(canvas->ReadPixels().pixels);
+            if (callsPerFrame) callsPerFrame->push_back(canvas->FrameStats().drawCalls);
+            canvas->EndFrame();
+        }
+        return frames;
+    };
+    std::vector<int> calls;
+    const auto afresh = draw(false, nullptr), copied = draw(true, &calls);
+    ASSERT_EQ(copied.size(), afresh.size());
+    for (std::size_t f = 0; f < afresh.size(); ++f) {
+        ASSERT_EQ(copied[f].size(), afresh[f].size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < afresh[f].size(); ++i) differing += (copied[f][i] | 0xFF000000u) != (afresh[f][i] | 0xFF000000u);
+        EXPECT_EQ(differing, 0u) << "frame " << f;
+    }
+    // The screen under the veils comes from the copy on frames 2 to 4 (with the veils too
+    // on frame 4, once they held still on frame 3) and on frame 7, after it moved.
+    EXPECT_LT(calls[2], calls[1]);
+    EXPECT_EQ(calls[3], calls[2]);
+    EXPECT_LT(calls[4], calls[3]);
+    EXPECT_GT(calls[5], calls[4]);
+    EXPECT_LT(calls[7], calls[6]);
+}
+
+// What an opaque picture or fill covering the whole screen hides is never drawn.
+TEST_F(CanvasTest, WhatAFullScreenCoverHidesIsNotDrawn) {
+    canvas->SetStretchCaching(false);  // both frames stretch afresh, so their calls compare
+    std::string error;
+    const CanvasTexture* button = canvas->LoadTexture(kArtDir + "button.svg", &error);
+    ASSERT_TRUE(button) << error;
+    for (int i = 0; i < 5; ++i) canvas->DrawTextureNineSlice(*button, {40.0f + 30 * i, 30, 600, 260}, {56, 56, 56, 56});
+    canvas->FillRect({0, 0, 1080, 1920}, {30, 90, 160, 255});
+    canvas->DrawTextureNineSlice(*button, {200, 600, 680, 400}, {56, 56, 56, 56});
+    const Image covered = Frame();
+    const int coveredCalls = canvas->FrameStats().drawCalls;
+    canvas->BeginFrame(kPaper);
+    canvas->FillRect({0, 0, 1080, 1920}, {30, 90, 160, 255});
+    canvas->DrawTextureNineSlice(*button, {200, 600, 680, 400}, {56, 56, 56, 56});
+    EXPECT_EQ(Frame().pixels, covered.pixels);
+    EXPECT_EQ(canvas->FrameStats().drawCalls, coveredCalls);
+}
+
 // A picture held at one turn while it grows and fades is stretched from one copy turned at
-// its own pixels: it lands where turning afresh puts it, and differs only where edges
-// resample.
+// its own pixels, and so is one that keeps turning while it shows larger than its pixels
+// (turned anew each frame): each lands where turning afresh puts it, and differs only where
+// edges resample.
 TEST_P(KeptCopies, TurnedPicturesThatChangeStayCloseToTurningAfresh) {
     std::string error;
     std::unique_ptr<Canvas> canvases[2];
@@ -477,16 +583,21 @@ TEST_P(KeptCopies, TurnedPicturesThatChangeStayCloseToTurningAfresh) {
             canvas.DrawTextureRotated(*buttons[keep], {540 - 180 * grow, 960 - 70 * grow, 360 * grow, 140 * grow}, -14,
                                       {255, 255, 255, static_cast<std::uint8_t>(120 + 40 * frame)});
             canvas.DrawTextureRotated(*buttons[keep], {100, 300, 360, 140}, 20, {255, 200, 200, 255});
+            const float w = buttons[keep]->LogicalWidth() * (2.6f - 0.3f * frame), h = buttons[keep]->LogicalHeight() * (2.6f - 0.3f * frame);
+            canvas.DrawTextureRotated(*buttons[keep], {540 - w / 2, 1500 - h / 2, w, h}, -40.0f + 9 * frame,
+                                      {255, 255, 255, static_cast<std::uint8_t>(60 + 60 * frame)});
             images[keep] = canvas.ReadPixels();
             canvas.EndFrame();
         }
         const Image& afresh = images[0];
         const Image& kept = images[1];
         const InkBox a = FindInk(afresh, {0xFF, 0xF6, 0xE8, 255}), k = FindInk(kept, {0xFF, 0xF6, 0xE8, 255});
-        EXPECT_NEAR(k.left, a.left, 3);
-        EXPECT_NEAR(k.right, a.right, 3);
-        EXPECT_NEAR(k.top, a.top, 3);
-        EXPECT_NEAR(k.bottom, a.bottom, 3);
+        // Edges agree to two output pixels (three logical units on a dense target).
+        const float edge = std::max(3.0f, 2 * kLogicalWidth / static_cast<float>(GetParam().first));
+        EXPECT_NEAR(k.left, a.left, edge);
+        EXPECT_NEAR(k.right, a.right, edge);
+        EXPECT_NEAR(k.top, a.top, edge);
+        EXPECT_NEAR(k.bottom, a.bottom, edge);
         std::size_t far = 0;
         for (std::size_t i = 0; i < kept.pixels.size(); ++i) {
             for (int shift : {0, 8, 16}) {
@@ -497,11 +608,9 @@ TEST_P(KeptCopies, TurnedPicturesThatChangeStayCloseToTurningAfresh) {
             }
         }
         EXPECT_LT(far, static_cast<std::size_t>(a.count / 20)) << "frame " << frame << " of " << a.count << " inked pixels";
-        // From the second frame both come from their turned copies, the growing one and the
-        // tinted one (letterboxed targets turn afresh).
-        if (frame > 0) {
-            EXPECT_EQ(canvases[1]->FrameStats().keptDrawn, Letterboxed() ? 0 : 2);
-        }
+        // The turning one comes from a copy turned for its frame; from the second frame the
+        // other two come from their kept turned copies (letterboxed targets turn afresh).
+        EXPECT_EQ(canvases[1]->FrameStats().keptDrawn, Letterboxed() ? 0 : frame > 0 ? 3 : 1);
     }
 }
 
