@@ -149,12 +149,12 @@ private:
     // One drawing call of the frame, laid later (see Lay).
     struct Command {
         enum class Kind { Clip, Fill, RoundedFill, Picture, Turned, NineSlice } kind;
-        ScreenRect rect;
-        Color color;  // the fill's colour or the picture's tint
+        ScreenRect rect{};
+        Color color{};  // the fill's colour or the picture's tint
         const CanvasTexture* texture = nullptr;
         float value = 0;  // the corner radius, the turn or the border scale
-        Insets border;
-        std::optional<ScreenRect> clip;  // the clip in force; none for the whole screen
+        Insets border{};
+        std::optional<ScreenRect> clip{};  // the clip in force; none for the whole screen
         unsigned long textureSerial = 0;
         // The same drawing: the picture is told by its serial, never by its address.
         bool operator==(const Command& o) const {
