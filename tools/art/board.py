@@ -127,20 +127,23 @@ def _emblem_tile(s, pack, ink):
 
 
 def background(kind, pack=None):
+    """The whole screen. Its patterns are faded by fill-opacity, not opacity: on a lone shape the
+    two paint the same, but opacity makes librsvg draw the shape into a screen-sized scratch
+    picture first, megabytes at phone resolution."""
     s = Svg(1080, 1920)
     if kind == "hard":
         s.rect(0, 0, 1080, 1920, fill=s.linear([(0, "#33305A"), (1, "#1C1B33")]))
-        s.rect(0, 0, 1080, 1920, fill=_asanoha(s, "#FFFFFF"), opacity=0.06)
+        s.rect(0, 0, 1080, 1920, fill=_asanoha(s, "#FFFFFF"), fill_opacity=0.06)
         s.ellipse(540, 760, 760, 620, fill=s.radial([(0, ("#8C7BFF", 0.22)), (1, ("#8C7BFF", 0))]))
         return s
     accent = ACCENT.get(pack, DEFAULT_ACCENT)
     top = CREAM if pack is None else mix(CREAM, accent, 0.1)
     s.rect(0, 0, 1080, 1920, fill=s.linear([(0, top), (0.6, CREAM), (1, mix(CREAM, "#F2D9B8", 0.6))]))
     if pack is None:
-        s.rect(0, 0, 1080, 1920, fill=_seigaiha(s, "#3B2A1A"), opacity=0.06)
+        s.rect(0, 0, 1080, 1920, fill=_seigaiha(s, "#3B2A1A"), fill_opacity=0.06)
     else:
-        s.rect(0, 0, 1080, 1920, fill=_emblem_tile(s, pack, dark(accent, 0.2)), opacity=0.07)
-        s.rect(0, 0, 1080, 1920, fill=_seigaiha(s, accent), opacity=0.035)
+        s.rect(0, 0, 1080, 1920, fill=_emblem_tile(s, pack, dark(accent, 0.2)), fill_opacity=0.07)
+        s.rect(0, 0, 1080, 1920, fill=_seigaiha(s, accent), fill_opacity=0.035)
     s.ellipse(540, 820, 760, 640, fill=s.radial([(0, ("#FFFFFF", 0.55)), (1, ("#FFFFFF", 0))]))
     return s
 
