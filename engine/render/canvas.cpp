@@ -3,6 +3,10 @@
 
 #include <SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -41,6 +45,23 @@ void AppendKey(std::string& key, float value) {
     key += '|';
 }
 
+// Whether the machine has a graphics device OpenGL could draw with. Without one, Mesa draws
+// OpenGL on the processor (llvmpipe), which loads tens of megabytes of compiler to do what
+// SDL's own software renderer does. Only Linux is asked; elsewhere the answer is yes.
+bool HasGraphicsDevice() {
+#ifdef __linux__
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/nvidia0", ec)) return true;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("card") || name.starts_with("renderD")) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
 }  // namespace
 
 struct Canvas::Piece {
@@ -57,7 +78,9 @@ public:
         std::string error;
     };
 
-    Prefetcher() : worker_([this] { Work(); }) {}
+    // budget: the worker makes no further picture while those made and not yet taken hold
+    // that many bytes or more; it always makes the next one when it holds none.
+    explicit Prefetcher(std::size_t budget) : budget_(std::max<std::size_t>(1, budget)), worker_([this] { Work(); }) {}
     ~Prefetcher() {
         {
             std::lock_guard lock(mutex_);
@@ -89,6 +112,8 @@ public:
         if (it == made_.end()) return std::nullopt;
         Made made = std::move(it->second);
         made_.erase(it);
+        held_ -= Bytes(made);
+        wake_.notify_one();
         return made;
     }
 
@@ -98,10 +123,12 @@ private:
         float scale;
     };
 
+    static std::size_t Bytes(const Made& made) { return made.image ? made.image->pixels.size() * sizeof(std::uint32_t) : 0; }
+
     void Work() {
         std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [&] { return stop_ || !waiting_.empty(); });
+            wake_.wait(lock, [&] { return stop_ || (!waiting_.empty() && held_ < budget_); });
             if (stop_) return;
             Job job = std::move(waiting_.front());
             waiting_.pop_front();
@@ -110,6 +137,7 @@ private:
             Made made;
             made.image = LoadImageFile(job.path, job.scale, &made.error);
             lock.lock();
+            held_ += Bytes(made);
             made_.emplace(std::move(making_), std::move(made));
             making_.clear();
             done_.notify_all();
@@ -121,6 +149,8 @@ private:
     std::deque<Job> waiting_;
     std::string making_;  // the key being made, empty when none
     std::unordered_map<std::string, Made> made_;
+    const std::size_t budget_;
+    std::size_t held_ = 0;  // the bytes of the pictures in made_
     bool stop_ = false;
     std::thread worker_;  // last: it starts once everything above is ready
 };
@@ -150,8 +180,14 @@ std::unique_ptr<Canvas> Canvas::OpenWindow(const std::string& title, int width, 
         Fail(error, std::string("Cannot open the window: ") + SDL_GetError());
         return nullptr;
     }
-    r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED);
+    if (HasGraphicsDevice()) {
+        r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED);
+    } else {
+        // The frame is composed in memory and shown through the window system's own image
+        // (X11 shared memory), not through a texture of an OpenGL renderer.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!r->renderer_) {
         Fail(error, std::string("Cannot draw into the window: ") + SDL_GetError());
@@ -182,6 +218,15 @@ std::unique_ptr<Canvas> Canvas::CreateOffscreen(int width, int height, std::stri
 }
 
 bool Canvas::Setup(std::string* error) {
+#ifdef __GLIBC__
+    // Pictures, frames and their copies are blocks of megabytes, made and freed as screens
+    // come and go. glibc raises its mmap threshold to the size of the first such block freed,
+    // and from then on freed pictures stay in the heap, counted as the process's memory. A
+    // fixed threshold keeps every block of a picture's size in a mapping of its own, handed
+    // back to the system when it is freed.
+    constexpr int kOwnMappingFrom = 256 << 10;
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
+#endif
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_RenderSetLogicalSize(renderer_, static_cast<int>(kLogicalWidth), static_cast<int>(kLogicalHeight)) != 0)
         return Fail(error, std::string("Cannot set the logical screen size: ") + SDL_GetError());
@@ -647,7 +692,11 @@ std::string Canvas::PictureKey(const std::string& path, float scale) {
 
 void Canvas::Prefetch(const std::vector<std::string>& paths) {
     const float scale = PixelScale();
-    if (!prefetcher_) prefetcher_ = std::make_unique<Prefetcher>();
+    // Pictures made ahead wait in memory until their screen shows, which may be never: a
+    // budget of about two screens' worth of popup art (it scales with the output's pixels)
+    // keeps the ones listed first ready without holding every hidden screen's art at once.
+    constexpr float kPrefetchBudgetAt1080 = 6 << 20;
+    if (!prefetcher_) prefetcher_ = std::make_unique<Prefetcher>(static_cast<std::size_t>(kPrefetchBudgetAt1080 * scale * scale));
     for (const std::string& path : paths) {
         std::string key = PictureKey(path, scale);
         if (path.empty() || images_.contains(key) || prefetcher_->Knows(key)) continue;
