@@ -94,6 +94,7 @@ struct Run {
     std::unique_ptr<engine::World> world;
     std::unique_ptr<engine::Canvas> canvas;
     std::unique_ptr<HouseAdSdk> ads;
+    bench::PrivatePeak privatePeak;  // sampled after every frame, outside its time
 
     Run(int width, int height) {
         fs::remove_all(dir);
@@ -144,6 +145,7 @@ struct Run {
             w.Tick();
             const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
             frames.push_back({spent.count(), command.line, ofLine, probe.SceneName() + "/" + probe.TopPopupName()});
+            privatePeak.Sample();
         });
         driver.Run(ParseScript(kRoad));
         return frames;
@@ -155,12 +157,14 @@ struct Run {
 // column is the whole road; the counters are per frame, in milliseconds.
 void BM_NewPlayerRoad(benchmark::State& state) {
     std::vector<FrameTime> frames;
+    double peakPrivate = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto run = std::make_unique<Run>(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
         state.ResumeTiming();
         frames = run->Play();
         state.PauseTiming();
+        peakPrivate = std::max(peakPrivate, run->privatePeak.MiB());
         run.reset();
         state.ResumeTiming();
     }
@@ -199,6 +203,7 @@ void BM_NewPlayerRoad(benchmark::State& state) {
         std::printf("  %-32s %5zu %7.2f ms %7.2f ms\n", screen.c_str(), of.size(), of[of.size() / 2], of.back());
     }
     state.counters["peak_rss_mib"] = bench::PeakResidentMiB();
+    state.counters["peak_private_mib"] = peakPrivate;
 }
 BENCHMARK(BM_NewPlayerRoad)->Args({540, 960})->Args({1080, 1920})->Iterations(1)->Unit(benchmark::kMillisecond);
 
