@@ -31,13 +31,21 @@ inline double PrivateResidentMiB() {
 }
 
 // The most private memory seen by Sample, which a benchmark calls between its timed frames:
-// the kernel keeps no high-water mark of it.
+// the kernel keeps no high-water mark of it. Reading smaps_rollup walks every mapping, so it
+// is read only when the anonymous pages (statm's resident less its file-backed) reach a new high.
 class PrivatePeak {
 public:
-    void Sample() { peak_ = std::max(peak_, PrivateResidentMiB()); }
+    void Sample() {
+        std::ifstream in("/proc/self/statm");
+        long size = 0, resident = 0, shared = 0;
+        if (!(in >> size >> resident >> shared) || resident - shared <= anonHigh_) return;
+        anonHigh_ = resident - shared;
+        peak_ = std::max(peak_, PrivateResidentMiB());
+    }
     double MiB() const { return peak_; }
 
 private:
+    long anonHigh_ = 0;  // pages
     double peak_ = 0;
 };
 

@@ -40,6 +40,18 @@ SDL_FRect FromPixels(int x, int y, int w, int h, float scale) {
 
 bool SameColour(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
+// Making a picture frees megabytes at once: librsvg's scratch pictures, and the picture itself
+// once it is a texture. glibc keeps freed blocks of that size in its heaps, resident and
+// counted as the process's memory, unless asked to hand them back, which costs far less than
+// the picture did. (A fixed mmap threshold would hand each back as it is freed, but the
+// renderer's own per-frame scratch blocks are as large, and mapping them afresh every frame
+// costs a millisecond a frame in page faults.)
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 void AppendKey(std::string& key, float value) {
     key += std::to_string(static_cast<long>(std::lround(value * 16)));
     key += '|';
@@ -136,6 +148,7 @@ private:
             lock.unlock();
             Made made;
             made.image = LoadImageFile(job.path, job.scale, &made.error);
+            ReturnFreedMemory();
             lock.lock();
             held_ += Bytes(made);
             made_.emplace(std::move(making_), std::move(made));
@@ -218,15 +231,6 @@ std::unique_ptr<Canvas> Canvas::CreateOffscreen(int width, int height, std::stri
 }
 
 bool Canvas::Setup(std::string* error) {
-#ifdef __GLIBC__
-    // Pictures, frames and their copies are blocks of megabytes, made and freed as screens
-    // come and go. glibc raises its mmap threshold to the size of the first such block freed,
-    // and from then on freed pictures stay in the heap, counted as the process's memory. A
-    // fixed threshold keeps every block of a picture's size in a mapping of its own, handed
-    // back to the system when it is freed.
-    constexpr int kOwnMappingFrom = 256 << 10;
-    mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
-#endif
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_RenderSetLogicalSize(renderer_, static_cast<int>(kLogicalWidth), static_cast<int>(kLogicalHeight)) != 0)
         return Fail(error, std::string("Cannot set the logical screen size: ") + SDL_GetError());
@@ -719,6 +723,8 @@ const CanvasTexture* Canvas::LoadTexture(const std::string& path, std::string* e
         entry.error = std::move(made->error);
         if (made->image) entry.texture = MakeTexture(*made->image);
         else LogError(entry.error);
+        made.reset();
+        ReturnFreedMemory();
         it = images_.emplace(key, std::move(entry)).first;
     }
     if (!it->second.texture && error) *error = it->second.error;
