@@ -173,6 +173,26 @@ int main(int argc, char** argv) {
             std::exit(2);
         }
     });
+    // The window opens before the first screen is built, so that its art is made for the
+    // window (ahead, in the background) rather than on its first frame.
+    std::unique_ptr<engine::Canvas> canvas;
+    if (!options.headless) {
+        std::string error;
+        canvas = engine::Canvas::OpenWindow("Maki Jam", 540, 960, &error);
+        // SDL falls back to drivers that draw nowhere when there is no display: that is no window.
+        if (const char* driver = SDL_GetCurrentVideoDriver(); canvas && driver &&
+                                                              (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
+            canvas.reset();
+            error = std::string("only SDL's ") + driver + " video driver is available";
+        }
+        if (!canvas) {
+            std::fprintf(stderr,
+                         "makijam: no display to open a window on (%s); run without one with: makijam --headless --script FILE\n",
+                         error.c_str());
+            return 1;
+        }
+        engine::WidgetLayer::For(world).Attach(world, canvas.get());
+    }
     if (options.playPack) {
         // What the splash does before it loads the lobby, without its logo.
         SceneSplash::PrepareRun(askTimeServers);
@@ -182,6 +202,7 @@ int main(int argc, char** argv) {
         // clock and, after its logo, loads the lobby.
         SceneSplash& splash = SceneSplash::Build(world);
         splash.startNetworkClock = askTimeServers;
+        splash.readCatalogueAhead = !options.headless;
         splash.Begin();
     }
     auto prefs = std::make_shared<PlayProbe>(*store, nullptr);
@@ -210,20 +231,6 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::string error;
-    std::unique_ptr<engine::Canvas> canvas = engine::Canvas::OpenWindow("Maki Jam", 540, 960, &error);
-    // SDL falls back to drivers that draw nowhere when there is no display: that is no window.
-    if (const char* driver = SDL_GetCurrentVideoDriver(); canvas && driver &&
-                                                          (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
-        canvas.reset();
-        error = std::string("only SDL's ") + driver + " video driver is available";
-    }
-    if (!canvas) {
-        std::fprintf(stderr,
-                     "makijam: no display to open a window on (%s); run without one with: makijam --headless --script FILE\n",
-                     error.c_str());
-        return 1;
-    }
     G::ApplyFonts(canvas->Text().Fonts());
     if (!options.playPack) audio->PlayMusic("BGM_Levels");
     std::optional<WindowTrace> trace;

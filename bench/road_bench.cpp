@@ -132,6 +132,7 @@ struct Run {
     std::vector<FrameTime> Play() {
         SceneSplash& splash = SceneSplash::Build(*world);
         splash.startNetworkClock = false;
+        splash.readCatalogueAhead = true;  // as the window's runs do
         splash.Begin();
         auto prefs = std::make_shared<PlayProbe>(*store, nullptr);
         const LobbyProbe probe([prefs](const std::string& key) { return prefs->Pref(key); });

@@ -84,6 +84,9 @@ void TableStage::Set(const TablePuzzle& catalogue) {
 void TableStage::Set() {
     if (!catalogue_) throw std::logic_error("TableStage.Set - no puzzle catalogue has been given to build from");
     std::map<int, std::vector<StageData>> table;
+    // The records are read in one transaction: the preference file is locked once instead
+    // of twice for each of the thousands of stages. Nothing is written.
+    UserStorage::Batch reads;
     for (const ModeType pack : Marlo::EnumUtil::GetAllStageType()) {
         const auto found = catalogue_->puzzles.find(pack);
         if (found == catalogue_->puzzles.end() || found->second.empty()) continue;  // the catalogue lacks it
@@ -113,6 +116,7 @@ void TableStage::Set() {
             list.push_back(std::move(*data));
         }
     }
+    reads.Commit();
     stageDatas = std::move(table);
     UserStorage::SetStageTotals(this);
     registered_ = true;

@@ -34,6 +34,7 @@
 #include "rewards/player_get_checker.h"
 #include "rewards/reward_amount.h"
 #include "shell/back_button_control.h"
+#include "shell/catalogue_ahead.h"
 #include "shell/game_storage.h"
 #include "shell/scene_changer.h"
 #include "social/achievement_control.h"
@@ -132,6 +133,7 @@ void GameManager::Start() {
 
 void GameManager::StartAtStage(int pack, int stageNumber) {
     Init();
+    PrefetchLaterArt();  // the board is the first screen
     PlayStage(pack, StageId(pack, stageNumber));
 }
 
@@ -187,7 +189,13 @@ void GameManager::InitLanguage() { UserStorage::Language(UserStorage::Language()
 
 void GameManager::InitPuzzleTable() {
     const bool deleteOld = bundleVersion != UserStorage::BundleVersion();
-    if (!catalogue.Init("puzzles.db", deleteOld, UserStorage::PlayDays())) throw std::runtime_error(catalogue.Error());
+    // The splash may have had it read already, with the same arguments.
+    const int playDays = UserStorage::PlayDays();
+    if (std::optional<TablePuzzle> ahead = CatalogueAhead::Take(*GetWorld(), CatalogueAhead::kFile, deleteOld, playDays))
+        catalogue = std::move(*ahead);
+    else
+        catalogue.Init(CatalogueAhead::kFile, deleteOld, playDays);
+    if (!catalogue.init) throw std::runtime_error(catalogue.Error());
 }
 
 // Storing the volumes back applies them.
@@ -219,15 +227,34 @@ void GameManager::CheckNewModes() {
     UserStorage::OldModes(EnumUtil::ConvertToNumberArray(seen));
 }
 
-// Every screen and popup is built hidden by now: their pictures, the board's and the player's
-// blink are made in the background while the first screen comes in, so that no screen's
-// first frame waits for its art.
+engine::SceneObject* GameManager::ScreenObject(SceneType type) const {
+    SceneBase* scene = sceneChanger->scenes[static_cast<int>(type)].Get();
+    return scene ? &scene->Object() : nullptr;
+}
+
+// Every screen and popup is built hidden by now. The art of the screens a player meets
+// first is made in the background in the order they come: the title's with the player's
+// look now (the splash has had most of it made), the pack list's, the stage list's and the
+// board's with its blocks once the title is up (PrefetchLaterArt), so that none of their
+// first frames waits for it. Popups and the other screens make theirs when they first
+// open, which keeps only what these show in memory.
 void GameManager::PrefetchArt() {
-    const BoardArt& board = blockThemeInfos.board;
     const int player = UserStorage::CurPlayer();
     const BlockPrefab look =
         playerInfos.IsInTable(player) ? playerInfos.GetPlayerLook(player) : BlockThemeInfos::GetPlayerPrefab(player);
-    engine::WidgetLayer::For(*GetWorld()).PrefetchPictures(*GetWorld(), {board.tray, board.curtain, look.closedEyes});
+    std::vector<std::string> playerArt = look.pictures;
+    playerArt.insert(playerArt.end(), {look.openEyes, look.closedEyes});
+    engine::WidgetLayer::For(*GetWorld()).PrefetchPicturesUnder({ScreenObject(SceneType::title)}, playerArt);
+}
+
+void GameManager::PrefetchLaterArt() {
+    if (std::exchange(laterArtPrefetched_, true)) return;
+    std::vector<engine::SceneObject*> roots;
+    for (SceneType screen : {SceneType::SelectLevel, SceneType::SelectStage, SceneType::Game})
+        roots.push_back(ScreenObject(screen));
+    roots.push_back(&gameBlockPool->Object());
+    const BoardArt& board = blockThemeInfos.board;
+    engine::WidgetLayer::For(*GetWorld()).PrefetchPicturesUnder(roots, {board.tray, board.curtain});
 }
 
 void GameManager::InitBundleVersion() { UserStorage::BundleVersion(bundleVersion); }
@@ -251,6 +278,9 @@ void GameManager::OnGameEvent_NoParam(GameEventType e) {
 }
 
 void GameManager::OnGameEvent(GameEventType e, const EventParam& param) {
+    if (const PopupType* popup = param.TryGet<PopupType>();
+        e == GameEventType::CloseEndPanel && popup && *popup == PopupType::transition)
+        PrefetchLaterArt();
     if (e != GameEventType::ChangeScene) return;
     TellIfProgressIsNotSaved();
     // Coins stay on the board only while a puzzle is being played.

@@ -268,6 +268,11 @@ private:
     void CheckNewModes();
     void InitBundleVersion();
     void PrefetchArt();
+    // The art of the screens after the first, once: queued when the first screen's curtain
+    // has lifted, so that making it does not share the first screen's frames.
+    void PrefetchLaterArt();
+    engine::SceneObject* ScreenObject(SceneType type) const;  // null for a screen not built
+    bool laterArtPrefetched_ = false;
     void OnGameEvent_NoParam(GameEventType e);
     void OnGameEvent(GameEventType e, const Marlo::EventBusSystem::EventParam& param);
     void WatchStoreFailures();

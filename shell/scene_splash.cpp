@@ -9,8 +9,10 @@
 #include "kit/style.h"
 #include "platform/device_util.h"
 #include "platform/flurry_control.h"
+#include "shell/catalogue_ahead.h"
 #include "shell/g.h"
 #include "shell/scene_changer.h"
+#include "shell/scene_title.h"
 #include "storage/user_storage.h"
 #include "time/ntp_date_time.h"
 
@@ -46,11 +48,17 @@ void SceneSplash::PrepareRun(bool startNetworkClock) {
 void SceneSplash::Begin() {
     if (engine::SceneObject* o = loading.Get()) o->SetActive(false);
     PrepareRun(startNetworkClock);
+    if (readCatalogueAhead) CatalogueAhead::StartForLobby(*GetWorld());
     for (const auto& widget : {widMaskTtoB01, widMaskBtoT02, widMaskTtoB03, widLogo, widHealth})
         if (engine::SceneObject* o = widget.Get()) o->SetActive(false);
-    // The loading sign's picture is ready by the time it shows.
-    engine::WidgetLayer::For(*GetWorld()).PrefetchPictures(*GetWorld());
+    // The loading sign's picture is ready by the time it shows, and the title's art by the
+    // time the lobby loads.
+    engine::WidgetLayer& layer = engine::WidgetLayer::For(*GetWorld());
+    layer.PrefetchPictures(*GetWorld(), SceneTitle::StartUpPictures());
     GetWorld()->Steps().Start(LogoSequence(ShowsHealthNotice()), &Object());
+    // The backdrop and the logo are made before the first frame, which a slow first frame
+    // would otherwise hold back and whose time the logo's animation would then skip.
+    layer.MakeShownPictures(*GetWorld());
 }
 
 void SceneSplash::PlayWipe(engine::SceneObject& mask, bool cover) {

@@ -29,6 +29,10 @@ public:
     // The network clock asks its time servers from here; headless runs without a server
     // of their own leave it off, so they never depend on the internet.
     bool startNetworkClock = true;
+    // The lobby's catalogue is read on a worker thread while the logo shows (CatalogueAhead),
+    // when asked: the window's runs ask, headless runs read it as the lobby loads, so that
+    // their log lines keep one order.
+    bool readCatalogueAhead = false;
 
     void Begin();
     // What every run does before the lobby loads: the stored language, applied by storing it

@@ -222,3 +222,9 @@ SceneTitle& SceneTitle::Build(engine::SceneObject& parent) {
     screen.btnAttendance = &gift;
     return screen;
 }
+
+std::vector<std::string> SceneTitle::StartUpPictures() {
+    return {UiStyle::kButtonPicture,         UiStyle::kButtonPressedPicture, UiStyle::kButtonQuietPicture,
+            "art/game/plates/level.svg",     "art/game/icons/coin.svg",      "art/game/icons/hint.svg",
+            "art/icons/video.svg",           "art/rewards/attendance_badge.svg", "art/rewards/daily_badge.svg"};
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/puzzle_records.h"
 #include "engine/scene_object.h"
@@ -47,6 +48,9 @@ public:
     static bool IsDailyPuzzleOpen();
 
     static SceneTitle& Build(engine::SceneObject& parent);
+    // The art the title shows besides the splash's backdrop and logo and the player's look,
+    // named before the lobby exists so that the splash can have it made while it shows.
+    static std::vector<std::string> StartUpPictures();
 
 private:
     void StartEntryChain();

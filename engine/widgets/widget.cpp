@@ -5,11 +5,18 @@
 #include <cmath>
 
 #include "engine/collider.h"
+#include "engine/widgets/button.h"
 #include "engine/widgets/sprite.h"
 #include "engine/world.h"
 
 namespace engine {
 namespace {
+
+// The pictures a sprite draws: its own and its overlay.
+void AddPictures(const Sprite& sprite, std::vector<std::string>& pictures) {
+    pictures.push_back(sprite.picture);
+    if (!sprite.overlay.empty()) pictures.push_back(sprite.overlay);
+}
 
 std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
@@ -169,12 +176,44 @@ void WidgetLayer::PrefetchPictures(World& world, const std::vector<std::string>&
     std::vector<Sprite*> sprites = world.FindComponents<Sprite>(true);
     std::stable_partition(sprites.begin(), sprites.end(), [](const Sprite* s) { return s->Object().ActiveInHierarchy(); });
     std::vector<std::string> pictures;
-    for (const Sprite* sprite : sprites) {
-        pictures.push_back(sprite->picture);
-        if (!sprite->overlay.empty()) pictures.push_back(sprite->overlay);
-    }
+    for (const Sprite* sprite : sprites) AddPictures(*sprite, pictures);
     pictures.insert(pictures.end(), more.begin(), more.end());
     canvas_->Prefetch(pictures);
+}
+
+void WidgetLayer::PrefetchPicturesUnder(const std::vector<SceneObject*>& roots, const std::vector<std::string>& more) {
+    if (!canvas_) return;
+    std::vector<std::string> pictures = PicturesUnder(roots);
+    pictures.insert(pictures.end(), more.begin(), more.end());
+    canvas_->Prefetch(pictures);
+}
+
+std::vector<std::string> WidgetLayer::PicturesUnder(const std::vector<SceneObject*>& roots) {
+    std::vector<std::string> pictures;
+    for (SceneObject* root : roots) {
+        if (!root) continue;
+        root->Visit([&](SceneObject& object) {
+            for (const Sprite* sprite : object.GetComponents<Sprite>()) AddPictures(*sprite, pictures);
+            // A button's other looks show at its first touch.
+            for (const Button* button : object.GetComponents<Button>())
+                for (const std::string* look : {&button->normalPicture, &button->pressedPicture, &button->disabledPicture})
+                    pictures.push_back(*look);
+            return true;
+        });
+    }
+    std::erase_if(pictures, [](const std::string& picture) { return picture.empty(); });
+    return pictures;
+}
+
+void WidgetLayer::MakeShownPictures(World& world) {
+    if (!canvas_) return;
+    for (const Sprite* sprite : world.FindComponents<Sprite>(false)) {
+        if (!sprite->Object().ActiveInHierarchy()) continue;
+        std::vector<std::string> pictures;
+        AddPictures(*sprite, pictures);
+        for (const std::string& picture : pictures)
+            if (!picture.empty()) canvas_->LoadTexture(picture);
+    }
 }
 
 void WidgetLayer::Collect(World& world) {

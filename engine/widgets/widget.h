@@ -107,6 +107,16 @@ public:
     // built hidden at start-up then draw their first frame without rasterising art. Without
     // a canvas, nothing.
     void PrefetchPictures(World& world, const std::vector<std::string>& more = {});
+    // With a canvas, starts making in the background the pictures of the sprites and button
+    // looks under each root, root by root in the order given (the screen that comes next
+    // first), then the more given; nothing else, so that only what those show is held.
+    void PrefetchPicturesUnder(const std::vector<SceneObject*>& roots, const std::vector<std::string>& more = {});
+    // The pictures of the sprites and button looks under each root, shown or hidden, root by
+    // root in tree order; empty names left out, repeats kept.
+    static std::vector<std::string> PicturesUnder(const std::vector<SceneObject*>& roots);
+    // With a canvas, makes the pictures of the sprites shown now, here and now (taking those
+    // the background has made): a screen's first frame then draws without rasterising.
+    void MakeShownPictures(World& world);
 
     // One frame: order, set collider depths and, with a canvas, draw a whole frame.
     void Frame(World& world);

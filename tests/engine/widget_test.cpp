@@ -262,6 +262,27 @@ TEST_F(WidgetTest, AButtonClicksOnATapThatEndsOnIt) {
     EXPECT_EQ(clicks, 2);
 }
 
+// What a screen will show, to be made ahead: its sprites shown or hidden, their overlays and
+// its buttons' other looks, root by root, and nothing from outside the roots.
+TEST_F(WidgetTest, PicturesUnderListEverySpriteAndButtonLookOfTheRootsInTheirOrder) {
+    SceneObject& first = *world.CreateObject("first");
+    SceneObject& second = *world.CreateObject("second");
+    SceneObject& other = *world.CreateObject("other");
+    Button& button = MakeButton(*first.CreateChild("btn"), "button.svg", 100, 100);
+    button.pressedPicture = "button_pressed.svg";
+    SceneObject& hidden = *first.CreateChild("hidden");
+    hidden.SetActive(false);
+    Sprite& face = hidden.AddComponent<Sprite>();
+    face.picture = "body.svg";
+    face.overlay = "eyes.svg";
+    second.AddComponent<Sprite>().picture = "second.svg";
+    second.AddComponent<Sprite>();  // no picture: left out
+    other.AddComponent<Sprite>().picture = "other.svg";
+
+    EXPECT_EQ(WidgetLayer::PicturesUnder({&second, &first}),
+              (std::vector<std::string>{"second.svg", "button.svg", "button.svg", "button_pressed.svg", "body.svg", "eyes.svg"}));
+}
+
 TEST_F(WidgetTest, CollidersTakeTheirPickingDepthFromPanelAndWidget) {
     Panel& under = AddPanel("under", 10);
     Panel& over = AddPanel("over", 20);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "kit/panel_notice.h"
 #include "kit/popup_control.h"
 #include "rewards/panel_levelup.h"
+#include "shell/catalogue_ahead.h"
 #include "shell/game_manager.h"
 #include "storage/user_storage.h"
 #include "time/next_day_checker.h"
@@ -398,3 +400,46 @@ TEST_F(ManagerTest, RewardAmountsAreTheFirstCoinRewardThenTheWeightedTables) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a catalogue holds, row by row: each level's and day's maps and minimum moves.
+std::vector<std::string> Rows(const TablePuzzle& catalogue) {
+    std::vector<std::string> rows;
+    for (const auto& [level, list] : catalogue.puzzles)
+        for (const auto& info : list)
+            rows.push_back(std::to_string(level) + ":" + std::to_string(info.id) + ":" + std::to_string(info.minMove) + ":" +
+                           std::to_string(info.blockInfos.size()) + ":" + (info.blockInfos.empty() ? "" : info.blockInfos[0]));
+    for (const auto& [day, list] : catalogue.dailyPuzzles)
+        for (const auto& info : list) rows.push_back("day " + std::to_string(day) + ":" + std::to_string(info.minMove));
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(ManagerTest, TheCatalogueReadAheadIsTheOneReadInPlaceAndIsTakenOnlyWithItsArguments) {
+    TablePuzzle direct;
+    ASSERT_TRUE(direct.Init(CatalogueAhead::kFile, false, 30));
+
+    CatalogueAhead::Start(*world_, CatalogueAhead::kFile, false, 30);
+    std::optional<TablePuzzle> ahead = CatalogueAhead::Take(*world_, CatalogueAhead::kFile, false, 30);
+    ASSERT_TRUE(ahead);
+    EXPECT_TRUE(ahead->init);
+    EXPECT_EQ(Rows(*ahead), Rows(direct));
+    EXPECT_GT(Rows(direct).size(), 3000u);
+    // Taken once; another day window is another catalogue, which the caller reads itself.
+    EXPECT_FALSE(CatalogueAhead::Take(*world_, CatalogueAhead::kFile, false, 30));
+    CatalogueAhead::Start(*world_, CatalogueAhead::kFile, false, 30);
+    EXPECT_FALSE(CatalogueAhead::Take(*world_, CatalogueAhead::kFile, false, 200));
+}
+
+TEST_F(ManagerTest, ALobbyStartedAfterTheCatalogueWasReadAheadHasTheSameCatalogue) {
+    Start();
+    const std::vector<std::string> readInPlace = Rows(manager_->catalogue);
+    Restart();
+    CatalogueAhead::StartForLobby(*world_);
+    Start();
+    EXPECT_EQ(manager_->GetCurSceneType(), SceneType::title);
+    EXPECT_EQ(Rows(manager_->catalogue), readInPlace);
+    EXPECT_FALSE(CatalogueAhead::Take(*world_, CatalogueAhead::kFile, false, UserStorage::PlayDays())) << "taken by the lobby";
+}

@@ -19,10 +19,12 @@
 #include "engine/world.h"
 #include "kit/event_bus.h"
 #include "kit/popup_control.h"
+#include "kit/style.h"
 #include "shell/game_manager.h"
 #include "shell/scene_changer.h"
 #include "shell/scene_select_level.h"
 #include "shell/scene_select_stage.h"
+#include "shell/scene_title.h"
 #include "storage/user_storage.h"
 #include "time/next_day_checker.h"
 #include "time/ntp_date_time.h"
@@ -341,3 +343,19 @@ TEST_F(MenusTest, OnlyAnOpenStageEntersTheGame) {
 }
 
 }  // namespace
+
+// The splash has the title's art made while it shows; a picture the title gains and the
+// list misses would be rasterised on the title's first frame instead.
+TEST_F(MenusTest, TheTitlesArtIsTheSplashsOwnTheListedOrThePlayers) {
+    engine::SceneObject* title = Find("SceneTitle");
+    ASSERT_NE(title, nullptr);
+    std::vector<std::string> known = SceneTitle::StartUpPictures();
+    known.insert(known.end(), {UiStyle::kBackgroundPicture, UiStyle::kLogoPicture});
+    const BlockPrefab look = manager_->playerInfos.GetPlayerLook(UserStorage::CurPlayer());
+    known.insert(known.end(), look.pictures.begin(), look.pictures.end());
+    known.insert(known.end(), {look.openEyes, look.closedEyes});
+    const std::vector<std::string> shown = engine::WidgetLayer::PicturesUnder({title});
+    EXPECT_GT(shown.size(), 10u);
+    for (const std::string& picture : shown)
+        EXPECT_NE(std::find(known.begin(), known.end(), picture), known.end()) << picture << " is not made ahead";
+}
