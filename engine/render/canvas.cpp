@@ -90,9 +90,7 @@ public:
         std::string error;
     };
 
-    // budget: the worker makes no further picture while those made and not yet taken hold
-    // that many bytes or more; it always makes the next one when it holds none.
-    explicit Prefetcher(std::size_t budget) : budget_(std::max<std::size_t>(1, budget)), worker_([this] { Work(); }) {}
+    Prefetcher() : worker_([this] { Work(); }) {}
     ~Prefetcher() {
         {
             std::lock_guard lock(mutex_);
@@ -124,8 +122,6 @@ public:
         if (it == made_.end()) return std::nullopt;
         Made made = std::move(it->second);
         made_.erase(it);
-        held_ -= Bytes(made);
-        wake_.notify_one();
         return made;
     }
 
@@ -135,12 +131,10 @@ private:
         float scale;
     };
 
-    static std::size_t Bytes(const Made& made) { return made.image ? made.image->pixels.size() * sizeof(std::uint32_t) : 0; }
-
     void Work() {
         std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [&] { return stop_ || (!waiting_.empty() && held_ < budget_); });
+            wake_.wait(lock, [&] { return stop_ || !waiting_.empty(); });
             if (stop_) return;
             Job job = std::move(waiting_.front());
             waiting_.pop_front();
@@ -150,7 +144,6 @@ private:
             made.image = LoadImageFile(job.path, job.scale, &made.error);
             ReturnFreedMemory();
             lock.lock();
-            held_ += Bytes(made);
             made_.emplace(std::move(making_), std::move(made));
             making_.clear();
             done_.notify_all();
@@ -162,8 +155,6 @@ private:
     std::deque<Job> waiting_;
     std::string making_;  // the key being made, empty when none
     std::unordered_map<std::string, Made> made_;
-    const std::size_t budget_;
-    std::size_t held_ = 0;  // the bytes of the pictures in made_
     bool stop_ = false;
     std::thread worker_;  // last: it starts once everything above is ready
 };
@@ -696,11 +687,7 @@ std::string Canvas::PictureKey(const std::string& path, float scale) {
 
 void Canvas::Prefetch(const std::vector<std::string>& paths) {
     const float scale = PixelScale();
-    // Pictures made ahead wait in memory until their screen shows, which may be never: a
-    // budget of about two screens' worth of popup art (it scales with the output's pixels)
-    // keeps the ones listed first ready without holding every hidden screen's art at once.
-    constexpr float kPrefetchBudgetAt1080 = 6 << 20;
-    if (!prefetcher_) prefetcher_ = std::make_unique<Prefetcher>(static_cast<std::size_t>(kPrefetchBudgetAt1080 * scale * scale));
+    if (!prefetcher_) prefetcher_ = std::make_unique<Prefetcher>();
     for (const std::string& path : paths) {
         std::string key = PictureKey(path, scale);
         if (path.empty() || images_.contains(key) || prefetcher_->Knows(key)) continue;

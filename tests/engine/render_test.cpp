@@ -297,11 +297,10 @@ TEST_F(CanvasTest, PicturesLoadFromSvgAndDrawWithTintAndAlpha) {
 }
 
 // Pictures made ahead on the worker are the very pictures made on demand, and a file that
-// cannot be read fails the same way either way. The screen-sized background comes first and
-// holds more than the worker may keep unshown, so the pictures after it wait until it is taken.
+// cannot be read fails the same way either way.
 TEST(Pictures, PrefetchedPicturesDrawTheSameAsPicturesMadeOnDemand) {
-    const std::vector<std::string> paths = {kArtDir + "game/backgrounds/default.svg", kArtDir + "logo.svg",
-                                            kArtDir + "button.svg", kArtDir + "no_such_picture.svg", kArtDir + "panel.svg"};
+    const std::vector<std::string> paths = {kArtDir + "logo.svg", kArtDir + "button.svg", kArtDir + "no_such_picture.svg",
+                                            kArtDir + "panel.svg"};
     auto draw = [&](bool prefetch, std::vector<std::string>* errors) {
         std::string error;
         auto canvas = Canvas::CreateOffscreen(540, 960, &error);
@@ -312,9 +311,8 @@ TEST(Pictures, PrefetchedPicturesDrawTheSameAsPicturesMadeOnDemand) {
         for (const std::string& path : paths) {
             error.clear();
             if (const CanvasTexture* picture = canvas->LoadTexture(path, &error)) {
-                // A quarter of its size, so that the background leaves room for the rest.
-                canvas->DrawTexture(*picture, {0, y, picture->LogicalWidth() / 4, picture->LogicalHeight() / 4});
-                y += picture->LogicalHeight() / 4;
+                canvas->DrawTexture(*picture, {0, y, picture->LogicalWidth(), picture->LogicalHeight()});
+                y += picture->LogicalHeight();
             }
             errors->push_back(error);
         }
@@ -326,7 +324,7 @@ TEST(Pictures, PrefetchedPicturesDrawTheSameAsPicturesMadeOnDemand) {
     const std::vector<std::uint32_t> onDemand = draw(false, &onDemandErrors);
     EXPECT_EQ(draw(true, &prefetchedErrors), onDemand);
     EXPECT_EQ(prefetchedErrors, onDemandErrors);
-    EXPECT_NE(onDemandErrors[3].find("no_such_picture.svg"), std::string::npos);
+    EXPECT_NE(onDemandErrors[2].find("no_such_picture.svg"), std::string::npos);
 }
 
 TEST(Pictures, TheInterfaceArtLoads) {
