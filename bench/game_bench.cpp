@@ -72,6 +72,7 @@ void Frames(benchmark::State& state, bool dragging) {
     state.counters["fps_equiv"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["worst_ms"] = worst;
     state.counters["peak_rss_mib"] = bench::PeakResidentMiB();
+    state.counters["private_mib"] = bench::PrivateResidentMiB();
 }
 
 void BM_GameFrame(benchmark::State& state) { Frames(state, false); }

@@ -200,6 +200,7 @@ void BM_StageListScroll(benchmark::State& state) {
     state.counters["passes"] = passes;
     state.counters["worst_ms"] = worst;
     state.counters["peak_rss_mib"] = bench::PeakResidentMiB();
+    state.counters["private_mib"] = bench::PrivateResidentMiB();
 }
 BENCHMARK(BM_StageListScroll)->Args({0, 0})->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
@@ -216,6 +217,7 @@ void BM_TitleFrame(benchmark::State& state) {
     }
     state.counters["worst_ms"] = worst;
     state.counters["peak_rss_mib"] = bench::PeakResidentMiB();
+    state.counters["private_mib"] = bench::PrivateResidentMiB();
 }
 BENCHMARK(BM_TitleFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 

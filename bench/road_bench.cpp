@@ -102,6 +102,7 @@ struct Run {
     std::unique_ptr<engine::World> world;
     std::unique_ptr<engine::Canvas> canvas;
     std::unique_ptr<HouseAdSdk> ads;
+    bench::PrivatePeak privatePeak;  // sampled after every frame, outside its time
 
     Run(int width, int height) {
         fs::remove_all(dir);
@@ -155,6 +156,7 @@ struct Run {
             const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
             frames.push_back({spent.count(), ThreadCpuMs() - cpuStart, command.line, ofLine,
                               probe.SceneName() + "/" + probe.TopPopupName()});
+            privatePeak.Sample();
         });
         driver.Run(ParseScript(kRoad));
         return frames;
@@ -166,12 +168,14 @@ struct Run {
 // column is the whole road; the counters are per frame, in milliseconds.
 void BM_NewPlayerRoad(benchmark::State& state) {
     std::vector<FrameTime> frames;
+    double peakPrivate = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto run = std::make_unique<Run>(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
         state.ResumeTiming();
         frames = run->Play();
         state.PauseTiming();
+        peakPrivate = std::max(peakPrivate, run->privatePeak.MiB());
         run.reset();
         state.ResumeTiming();
     }
@@ -213,6 +217,7 @@ void BM_NewPlayerRoad(benchmark::State& state) {
                     of.back(), cpu[cpu.size() / 2], cpu.back());
     }
     state.counters["peak_rss_mib"] = bench::PeakResidentMiB();
+    state.counters["peak_private_mib"] = peakPrivate;
 }
 BENCHMARK(BM_NewPlayerRoad)->Args({540, 960})->Args({1080, 1920})->Iterations(1)->Unit(benchmark::kMillisecond);
 

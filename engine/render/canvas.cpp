@@ -3,6 +3,10 @@
 
 #include <SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -38,9 +42,38 @@ SDL_FRect FromPixels(int x, int y, int w, int h, float scale) {
 
 bool SameColour(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
+// Making a picture frees megabytes at once: librsvg's scratch pictures, and the picture itself
+// once it is a texture. glibc keeps freed blocks of that size in its heaps, resident and
+// counted as the process's memory, unless asked to hand them back, which costs far less than
+// the picture did. (A fixed mmap threshold would hand each back as it is freed, but the
+// renderer's own per-frame scratch blocks are as large, and mapping them afresh every frame
+// costs a millisecond a frame in page faults.)
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 void AppendKey(std::string& key, float value) {
     key += std::to_string(static_cast<long>(std::lround(value * 16)));
     key += '|';
+}
+
+// Whether the machine has a graphics device OpenGL could draw with. Without one, Mesa draws
+// OpenGL on the processor (llvmpipe), which loads tens of megabytes of compiler to do what
+// SDL's own software renderer does. Only Linux is asked; elsewhere the answer is yes.
+bool HasGraphicsDevice() {
+#ifdef __linux__
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/nvidia0", ec)) return true;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("card") || name.starts_with("renderD")) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
 }
 
 }  // namespace
@@ -111,6 +144,7 @@ private:
             lock.unlock();
             Made made;
             made.image = LoadImageFile(job.path, job.scale, &made.error);
+            ReturnFreedMemory();
             lock.lock();
             made_.emplace(std::move(making_), std::move(made));
             making_.clear();
@@ -168,8 +202,14 @@ std::unique_ptr<Canvas> Canvas::OpenWindow(const std::string& title, int width, 
         Fail(error, std::string("Cannot open the window: ") + SDL_GetError());
         return nullptr;
     }
-    r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED);
+    if (HasGraphicsDevice()) {
+        r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED);
+    } else {
+        // The frame is composed in memory and shown through the window system's own image
+        // (X11 shared memory), not through a texture of an OpenGL renderer.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!r->renderer_) {
         Fail(error, std::string("Cannot draw into the window: ") + SDL_GetError());
@@ -920,6 +960,8 @@ const CanvasTexture* Canvas::LoadTexture(const std::string& path, std::string* e
         entry.error = std::move(made->error);
         if (made->image) entry.texture = MakeTexture(*made->image);
         else LogError(entry.error);
+        made.reset();
+        ReturnFreedMemory();
         it = images_.emplace(key, std::move(entry)).first;
     }
     if (!it->second.texture && error) *error = it->second.error;

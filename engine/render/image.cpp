@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -23,6 +24,22 @@ bool Fail(std::string* error, std::string message) {
     return false;
 }
 
+// Undoes cairo's premultiplication in place: pixels holds cairo ARGB32 rows (hasAlpha) or RGB24
+// rows, packed with no padding, and ends in the engine's straight-alpha layout.
+void Unpremultiply(std::uint32_t* pixels, std::size_t count, bool hasAlpha) {
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t p = pixels[i];
+        std::uint32_t a = hasAlpha ? p >> 24 : 255;
+        std::uint32_t r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+        if (a != 0 && a != 255) {
+            r = std::min<std::uint32_t>(255, (r * 255 + a / 2) / a);
+            g = std::min<std::uint32_t>(255, (g * 255 + a / 2) / a);
+            b = std::min<std::uint32_t>(255, (b * 255 + a / 2) / a);
+        }
+        pixels[i] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+}
+
 // Copies a cairo ARGB32 surface into an Image, undoing the premultiplication.
 Image FromCairo(cairo_surface_t* surface, float logicalWidth, float logicalHeight) {
     cairo_surface_flush(surface);
@@ -34,21 +51,10 @@ Image FromCairo(cairo_surface_t* surface, float logicalWidth, float logicalHeigh
     image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     int stride = cairo_image_surface_get_stride(surface);
-    bool hasAlpha = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
-    for (int y = 0; y < image.height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
-        for (int x = 0; x < image.width; ++x) {
-            std::uint32_t p = row[x];
-            std::uint32_t a = hasAlpha ? p >> 24 : 255;
-            std::uint32_t r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-            if (a != 0 && a != 255) {
-                r = std::min<std::uint32_t>(255, (r * 255 + a / 2) / a);
-                g = std::min<std::uint32_t>(255, (g * 255 + a / 2) / a);
-                b = std::min<std::uint32_t>(255, (b * 255 + a / 2) / a);
-            }
-            image.pixels[static_cast<std::size_t>(y) * image.width + x] = (a << 24) | (r << 16) | (g << 8) | b;
-        }
-    }
+    for (int y = 0; y < image.height; ++y)
+        std::copy_n(data + static_cast<std::size_t>(y) * stride, static_cast<std::size_t>(image.width) * 4,
+                    reinterpret_cast<unsigned char*>(image.pixels.data() + static_cast<std::size_t>(y) * image.width));
+    Unpremultiply(image.pixels.data(), image.pixels.size(), cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32);
     return image;
 }
 
@@ -69,18 +75,31 @@ std::optional<Image> LoadSvg(const std::string& path, float scale, std::string* 
     }
     int pw = std::max(1, static_cast<int>(std::lround(w * scale)));
     int ph = std::max(1, static_cast<int>(std::lround(h * scale)));
-    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph));
+    // librsvg draws straight into the picture's own pixels (cairo's rows of ARGB32 are packed
+    // 4 bytes a pixel, as the engine's), so a large picture is not held twice while it is made.
+    Image image;
+    image.width = pw;
+    image.height = ph;
+    image.logicalWidth = static_cast<float>(w);
+    image.logicalHeight = static_cast<float>(h);
+    image.pixels.assign(static_cast<std::size_t>(pw) * ph, 0);
+    SurfacePtr surface(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.pixels.data()),
+                                                           CAIRO_FORMAT_ARGB32, pw, ph, pw * 4));
     cairo_t* cr = cairo_create(surface.get());
     RsvgRectangle viewport{0, 0, static_cast<double>(pw), static_cast<double>(ph)};
     bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &gerror);
     cairo_destroy(cr);
-    if (!drawn) {
-        std::string reason = gerror ? gerror->message : "cannot be drawn";
+    cairo_surface_flush(surface.get());
+    const cairo_status_t status = cairo_surface_status(surface.get());
+    surface.reset();
+    if (!drawn || status != CAIRO_STATUS_SUCCESS) {
+        std::string reason = gerror ? gerror->message : drawn ? cairo_status_to_string(status) : "cannot be drawn";
         if (gerror) g_error_free(gerror);
         Fail(error, "Cannot draw SVG " + path + ": " + reason);
         return std::nullopt;
     }
-    return FromCairo(surface.get(), static_cast<float>(w), static_cast<float>(h));
+    Unpremultiply(image.pixels.data(), image.pixels.size(), true);
+    return image;
 }
 
 std::optional<Image> LoadPng(const std::string& path, std::string* error) {

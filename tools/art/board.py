@@ -14,9 +14,13 @@ DEFAULT_ACCENT = "#FF6B57"
 
 
 def tray():
+    """The board's tray, the largest picture drawn with the board. Its shadow is softened by
+    layers rather than a blur filter and its faint lines fade by stroke-opacity rather than
+    opacity: librsvg makes a scratch picture of the tray's whole size for every filter and for
+    every element or group with an opacity, and a filter needs several."""
     s = Svg(TRAY, TRAY)
     rng = Rng(7)
-    s.rect(4, 10, TRAY - 8, TRAY - 8, 44, fill="#3B2A1A", opacity=0.22, filter=s.blur(6))
+    s.soft_rect(4, 10, TRAY - 8, TRAY - 8, 44, fill="#3B2A1A", opacity=0.22, sd=6)
     s.rect(0, 0, TRAY, TRAY, 44, fill=s.linear([(0, light(WOOD, 0.22)), (0.5, WOOD), (1, dark(WOOD, 0.08))]))
     ex_y = BORDER + EXIT_ROW * CELL
     # the exit: the floor runs on through the right rim
@@ -28,12 +32,13 @@ def tray():
     s.rect(TRAY - BORDER - 12, ex_y + 3, BORDER + 12, CELL - 6, fill=s.linear(
         [(0, light(WOOD, 0.3)), (1, light(WOOD, 0.18))], 0, 0, 1, 0))
     grain = s.clip(f'<path d="{rrect_d(0, 0, TRAY, TRAY, 44)}"/>')
-    s.open(clip_path=grain, opacity=0.3)
+    s.open(clip_path=grain)
     y = 12.0
     while y < TRAY:
         amp, ph = rng.range(3, 9), rng.range(0, 6.28)
         pts = " ".join(f"{n(x)} {n(y + amp * math.sin(x / 140 + ph))}" for x in range(-20, TRAY + 40, 40))
-        s.path("M" + pts, fill="none", stroke=GROOVE, stroke_width=rng.range(2, 3.5), stroke_linejoin="round")
+        s.path("M" + pts, fill="none", stroke=GROOVE, stroke_width=rng.range(2, 3.5), stroke_linejoin="round",
+               stroke_opacity=0.3)
         y += rng.range(18, 40)
     s.close()
     # faint grooves between cells, with a lit lower lip
@@ -41,21 +46,21 @@ def tray():
         p = BORDER + k * CELL
         for x1, y1, x2, y2 in ((p, BORDER + 6, p, BORDER + 6 * CELL - 6), (BORDER + 6, p, BORDER + 6 * CELL - 6, p)):
             s.path(f"M{n(x1)} {n(y1)}L{n(x2)} {n(y2)}", stroke=GROOVE, stroke_width=4, stroke_linecap="round",
-                   opacity=0.75)
+                   stroke_opacity=0.75)
             s.path(f"M{n(x1 + 2.5)} {n(y1 + 2.5)}L{n(x2 + 2.5)} {n(y2 + 2.5)}", stroke="#FFF3D8", stroke_width=2.5,
-                   stroke_linecap="round", opacity=0.7)
+                   stroke_linecap="round", stroke_opacity=0.7)
     # inner rim shadow, open at the exit
     s.path(f"M{n(TRAY - BORDER)} {n(ex_y)}V{n(BORDER + 14)}Q{n(TRAY - BORDER)} {n(BORDER)} {n(TRAY - BORDER - 14)} {n(BORDER)}"
            f"H{n(BORDER + 14)}Q{n(BORDER)} {n(BORDER)} {n(BORDER)} {n(BORDER + 14)}V{n(TRAY - BORDER - 14)}"
            f"Q{n(BORDER)} {n(TRAY - BORDER)} {n(BORDER + 14)} {n(TRAY - BORDER)}H{n(TRAY - BORDER - 14)}"
            f"Q{n(TRAY - BORDER)} {n(TRAY - BORDER)} {n(TRAY - BORDER)} {n(TRAY - BORDER - 14)}V{n(ex_y + CELL)}",
-           fill="none", stroke=dark(WOOD, 0.3), stroke_width=5, opacity=0.45)
+           fill="none", stroke=dark(WOOD, 0.3), stroke_width=5, stroke_opacity=0.45)
     # two chevrons on the exit floor point the way out
     for k in range(2):
         x = TRAY - BORDER + 2 + k * 14
         s.path(f"M{n(x)} {n(ex_y + CELL / 2 - 16)}L{n(x + 10)} {n(ex_y + CELL / 2)}L{n(x)} {n(ex_y + CELL / 2 + 16)}",
                fill="none", stroke=GROOVE, stroke_width=5, stroke_linecap="round", stroke_linejoin="round")
-    s.rect(2, 2, TRAY - 4, TRAY - 4, 42, fill="none", stroke="#FFFFFF", stroke_width=3, opacity=0.35)
+    s.rect(2, 2, TRAY - 4, TRAY - 4, 42, fill="none", stroke="#FFFFFF", stroke_width=3, stroke_opacity=0.35)
     return s
 
 
@@ -127,20 +132,23 @@ def _emblem_tile(s, pack, ink):
 
 
 def background(kind, pack=None):
+    """The whole screen. Its patterns are faded by fill-opacity, not opacity: on a lone shape the
+    two paint the same, but opacity makes librsvg draw the shape into a screen-sized scratch
+    picture first, megabytes at phone resolution."""
     s = Svg(1080, 1920)
     if kind == "hard":
         s.rect(0, 0, 1080, 1920, fill=s.linear([(0, "#33305A"), (1, "#1C1B33")]))
-        s.rect(0, 0, 1080, 1920, fill=_asanoha(s, "#FFFFFF"), opacity=0.06)
+        s.rect(0, 0, 1080, 1920, fill=_asanoha(s, "#FFFFFF"), fill_opacity=0.06)
         s.ellipse(540, 760, 760, 620, fill=s.radial([(0, ("#8C7BFF", 0.22)), (1, ("#8C7BFF", 0))]))
         return s
     accent = ACCENT.get(pack, DEFAULT_ACCENT)
     top = CREAM if pack is None else mix(CREAM, accent, 0.1)
     s.rect(0, 0, 1080, 1920, fill=s.linear([(0, top), (0.6, CREAM), (1, mix(CREAM, "#F2D9B8", 0.6))]))
     if pack is None:
-        s.rect(0, 0, 1080, 1920, fill=_seigaiha(s, "#3B2A1A"), opacity=0.06)
+        s.rect(0, 0, 1080, 1920, fill=_seigaiha(s, "#3B2A1A"), fill_opacity=0.06)
     else:
-        s.rect(0, 0, 1080, 1920, fill=_emblem_tile(s, pack, dark(accent, 0.2)), opacity=0.07)
-        s.rect(0, 0, 1080, 1920, fill=_seigaiha(s, accent), opacity=0.035)
+        s.rect(0, 0, 1080, 1920, fill=_emblem_tile(s, pack, dark(accent, 0.2)), fill_opacity=0.07)
+        s.rect(0, 0, 1080, 1920, fill=_seigaiha(s, accent), fill_opacity=0.035)
     s.ellipse(540, 820, 760, 640, fill=s.radial([(0, ("#FFFFFF", 0.55)), (1, ("#FFFFFF", 0))]))
     return s
 

@@ -1,5 +1,7 @@
 """Small SVG writer: numbers printed the same way every run, colours mixed in sRGB, ids per file."""
 
+import math
+
 CELL = 150            # one board cell at 1080 x 1920
 INSET = 9             # 6 % of a cell
 RADIUS = 27           # 18 % of a cell
@@ -119,6 +121,26 @@ class Svg:
         self.defs.append(f'<filter id="{i}" x="-20%" y="-20%" width="140%" height="140%">'
                          f'<feGaussianBlur stdDeviation="{n(sd)}"/></filter>')
         return f"url(#{i})"
+
+    def soft_rect(self, x, y, w, h, r, fill, opacity, sd, steps=12):
+        """A rounded rectangle blurred by a Gaussian of deviation sd, laid as nested rectangles
+        of falling fill-opacity from 2.5 sd inside its edge to 2.5 sd outside. It looks like
+        blur(sd) on the shape, and librsvg draws it without the scratch pictures of the size of
+        the whole picture that a filter costs."""
+        def covered(d):  # the blurred edge's opacity at distance d outside the edge
+            return opacity * 0.5 * math.erfc(d / (sd * math.sqrt(2)))
+        reach = 2.5 * sd
+        step = 2 * reach / steps
+        before = 0.0
+        for k in range(steps):
+            grow = reach - k * step  # outermost first
+            target = covered(grow - step / 2) if k < steps - 1 else opacity
+            a = 1 - (1 - target) / (1 - before)
+            before = target
+            # three decimals: the outer layers are fainter than n() would keep
+            self.rect(x - grow, y - grow, w + 2 * grow, h + 2 * grow, max(0.0, r + grow), fill=fill,
+                      fill_opacity=f"{a:.3f}".rstrip("0").rstrip("."))
+        return self
 
     def pattern(self, w, h, inner, transform=None):
         i = self.uid("p")
