@@ -57,11 +57,13 @@ Board Wander(Rng& rng, Board board) {
     return board;
 }
 
-// A change a climb tries: the new board, and the index of the block taken out when taking it
-// out was the whole change.
+// A change a climb tries: the new board, the index of the block taken out of the old one, if
+// any, and whether a block was added (listed last).
 struct Change {
     Board board;
-    int removed = -1;
+    int taken = -1;
+    bool added = false;
+    bool Removal() const { return taken >= 0 && !added; }
 };
 
 // One block added, removed or replaced; fixed cells too when the board has walls, keeping
@@ -76,20 +78,19 @@ std::optional<Change> Mutate(Rng& rng, const Board& from, bool walls) {
     const int kind = Uniform(rng, 0, 4);  // 0-1 add, 2 remove, 3-4 replace
     const bool canRemove = !candidates.empty() && (!onFixed || kind >= 3 || fixed > 1);
     const bool canAdd = !onFixed || kind >= 3 || fixed < kMaxFixed;
-    int removed = -1;
+    int taken = -1;
     if (kind >= 2) {
         if (!canRemove) return std::nullopt;
-        removed = candidates[Uniform(rng, 0, static_cast<int>(candidates.size()) - 1)];
-        blocks.erase(blocks.begin() + removed);
+        taken = candidates[Uniform(rng, 0, static_cast<int>(candidates.size()) - 1)];
+        blocks.erase(blocks.begin() + taken);
     }
     if (kind != 2) {
         if (!canAdd) return std::nullopt;
         auto b = RandomObstacle(rng, blocks, onFixed);
         if (!b) return std::nullopt;
         blocks.push_back(*b);
-        removed = -1;
     }
-    return Change{Board(std::move(blocks)), removed};
+    return Change{Board(std::move(blocks)), taken, kind != 2};
 }
 
 struct Explored {
@@ -127,9 +128,10 @@ std::string BlockOrder(const Board& board) {
 }
 
 // The clusters a climb met by taking one block out of a position of a cluster it climbed
-// through. Taking the same block out of any position of one cluster gives positions of one
-// cluster (every other block's moves stay legal without it), so the climb, drawing that
-// change again after a few other random moves, need not explore it again: whether it is
+// through, or knows it would meet so (the cluster it came from by adding that block). Taking
+// the same block out of any position of one cluster gives positions of one cluster (every
+// other block's moves stay legal without it), so the climb, drawing that change again after
+// a few other random moves, need not explore it again: whether it is
 // complete and solvable, how deep and which it is are the cluster's. The first farthest
 // start is not: the exploration lists the farthest positions in the order it finds them from
 // its start, and builds them with the start's order of blocks. So it is kept only where it is
@@ -227,18 +229,30 @@ std::vector<Found> Harvest(const HarvestJob& job, const std::function<void()>& p
             const Board from = Wander(rng, current.info.farthest.front());
             std::optional<Change> next = Mutate(rng, from, job.walls);
             if (!next) continue;
-            const bool removal = next->removed >= 0;
             std::optional<Explored> met;
-            if (removal) met = removals.Find(current.info.signature, from, next->removed, next->board);
+            if (next->Removal()) met = removals.Find(current.info.signature, from, next->taken, next->board);
             // A cluster met before goes as its exploration would, explored again only when
             // the climb would move to it and its farthest start depends on this start.
             if (met && (!met->ok || met->info.depth < current.info.depth)) continue;
             Explored e = met && !met->info.farthest.empty() ? std::move(*met) : Explore(next->board);
-            if (removal && !met) removals.Add(current.info.signature, from, next->removed, next->board, e);
+            if (next->Removal() && !met) removals.Add(current.info.signature, from, next->taken, next->board, e);
             if (!e.ok) continue;
             keep(e.info);
             if (e.info.depth < current.info.depth) continue;
             if (e.info.depth > current.info.depth) stale = 0;
+            // Taking the added block out again leads back to where the change began: to the
+            // cluster climbed from, or, after a replacement, to the cluster without the block
+            // it took out, when that is known.
+            if (next->added) {
+                const int added = static_cast<int>(next->board.Blocks().size()) - 1;
+                if (next->taken < 0) {
+                    removals.Add(e.info.signature, next->board, added, from, current);
+                } else {
+                    const Board without(ExceptElement(from.Blocks(), next->taken));
+                    if (auto back = removals.Find(current.info.signature, from, next->taken, without))
+                        removals.Add(e.info.signature, next->board, added, without, *back);
+                }
+            }
             current = std::move(e);
         }
     }
