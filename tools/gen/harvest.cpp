@@ -131,24 +131,27 @@ std::string BlockOrder(const Board& board) {
 // through, or knows it would meet so (the cluster it came from by adding that block). Taking
 // the same block out of any position of one cluster gives positions of one cluster (every
 // other block's moves stay legal without it), so the climb, drawing that change again after
-// a few other random moves, need not explore it again: whether it is
-// complete and solvable, how deep and which it is are the cluster's. The first farthest
-// start is not: the exploration lists the farthest positions in the order it finds them from
-// its start, and builds them with the start's order of blocks. So it is kept only where it is
-// the cluster's only one, and read only for a board that lists its blocks in the same order.
+// a few other random moves, need not explore it again: whether it is complete and solvable,
+// how deep and which it is are the cluster's. The first farthest start is not: the
+// exploration lists the farthest positions in the order it finds them from its start, and
+// builds them with the start's order of blocks. So it is kept only where it is the cluster's
+// only one, and read only for a board that lists its blocks in the same order.
 class RemovalMemory {
 public:
-    // What exploring `next`, `from` less its block `index`, gives, when met before; `from`'s
-    // cluster has the signature `cluster`. Without farthest starts where they may differ.
-    std::optional<Explored> Find(const std::string& cluster, const Board& from, int index, const Board& next) const {
+    // What exploring `less`, `from` without its block `index`, gives, when met before;
+    // `from`'s cluster has the signature `cluster`. Without farthest starts where they may
+    // differ.
+    std::optional<Explored> Find(const std::string& cluster, const Board& from, int index, const Board& less) const {
         const auto it = met_.find(Key(cluster, from, index));
         if (it == met_.end()) return std::nullopt;
         Explored e = it->second.explored;
-        if (it->second.order != BlockOrder(next)) e.info.farthest.clear();
+        if (it->second.order != BlockOrder(less)) e.info.farthest.clear();
         return e;
     }
-    void Add(const std::string& cluster, const Board& from, int index, const Board& next, const Explored& e) {
-        Met met{e, BlockOrder(next)};
+    // `e` is the cluster of `from` without its block `index`; `listed`, a position of it,
+    // lists the blocks as e's first farthest start does.
+    void Add(const std::string& cluster, const Board& from, int index, const Board& listed, const Explored& e) {
+        Met met{e, BlockOrder(listed)};
         if (e.info.farthest.size() != 1) met.explored.info.farthest.clear();
         met_.emplace(Key(cluster, from, index), std::move(met));
     }
@@ -156,7 +159,7 @@ public:
 private:
     struct Met {
         Explored explored;
-        std::string order;  // of the board explored
+        std::string order;  // of the farthest start's blocks
     };
     static std::string Key(const std::string& cluster, const Board& from, int index) {
         return cluster + "-" + BlockInCluster(from, index);
