@@ -300,7 +300,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "searched %zu clusters in %.0f s\n", explorations, elapsed());
 
         // 2. Enough candidates of every depth, in job order, pruned of idle obstacles.
-        std::vector<Board> candidates;
+        std::vector<Found> candidates;
         {
             std::unordered_set<std::string> seen;
             std::map<int, int> takenPlain, takenWalls;
@@ -316,7 +316,7 @@ int main(int argc, char** argv) {
                     const int enough = f.moves < 8 ? need * 6 + 30 : walls ? need * 3 + 10 : need * 3 / 2 + 8;
                     if (f.moves < 30 && taken >= enough) continue;
                     ++taken;
-                    candidates.push_back(f.board);
+                    candidates.push_back(f);
                 }
         }
         std::vector<std::optional<Found>> curated(candidates.size());

@@ -107,6 +107,55 @@ TEST(Harvest, KeepsNoStartThatPlayClearsSooner) {
     EXPECT_GT(byMoves[2], 0);
 }
 
+// The catalogue curates what the harvest found without exploring its cluster again: that
+// must give what curating the board afresh gives, blocks in the same order.
+TEST(Curate, AHarvestedClusterCuratesAsItsBoardDoes) {
+    for (const bool walls : {false, true}) {
+        HarvestJob job;
+        job.kind = HarvestJob::Kind::Climb;
+        job.seed = 21;
+        job.walls = walls;
+        job.explorations = 150;
+        job.keepFrom = 4;
+        const std::vector<Found> found = Harvest(job);
+        ASSERT_GT(found.size(), 5u);
+        for (const Found& f : found) {
+            const Found quick = Curate(f);
+            const std::optional<Found> fresh = Curate(f.board);
+            ASSERT_TRUE(fresh);
+            EXPECT_EQ(ToMapString(quick.board), ToMapString(fresh->board));
+            EXPECT_EQ(quick.moves, fresh->moves);
+            EXPECT_EQ(quick.signature, fresh->signature);
+        }
+    }
+}
+
+// A climb does not explore again the cluster of a block taken out of a cluster it met
+// before: taking one block out of any two positions of a cluster gives positions of one
+// cluster.
+TEST(Harvest, OneBlockTakenOutOfAnyPositionOfAClusterGivesOneCluster) {
+    std::mt19937 rng(9);
+    int compared = 0;
+    for (int i = 0; compared < 40 && i < 400; ++i) {
+        const Board start = RandomBoard(rng, 7 + i % 5);
+        Board walked = start;
+        for (int step = 0; step < 15; ++step) {
+            std::vector<Board> next = walked.GetLegalMoves();
+            std::erase_if(next, [](const Board& b) { return b.Blocks()[0].Column() >= Board::GetClearCol(); });
+            if (next.empty()) break;
+            walked = next[rng() % next.size()];
+        }
+        if (walked.ID == start.ID || ExploreCluster(start).signature != ExploreCluster(walked).signature) continue;
+        const std::size_t out = 1 + rng() % (start.Blocks().size() - 1);
+        const ClusterInfo a = ExploreCluster(Board(ExceptElement(start.Blocks(), out)));
+        const ClusterInfo b = ExploreCluster(Board(ExceptElement(walked.Blocks(), out)));
+        EXPECT_EQ(a.signature, b.signature) << start.ID << " " << walked.ID << " less block " << out;
+        EXPECT_EQ(a.depth, b.depth);
+        ++compared;
+    }
+    EXPECT_EQ(compared, 40);
+}
+
 TEST(Curate, PrunesIdleBlocksAndLandsOnTheFarthestStart) {
     // The vertical pair in column 3 is all that stands in the way; the block on row 5 and
     // the fixed cell in the corner change nothing.

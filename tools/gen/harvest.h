@@ -39,6 +39,9 @@ std::vector<Found> Harvest(const HarvestJob& job, const std::function<void()>& p
 // the farthest start of the new cluster is taken and checked again, until no obstacle is
 // idle. Empty when the board has no solution.
 std::optional<Found> Curate(const Board& board);
+// The same for a cluster explored already: `harvested` is one of its farthest starts, with
+// the cluster's depth and signature, as Harvest gives them; it is not explored again.
+Found Curate(const Found& harvested);
 
 // How many blocks of the board are fixed cells.
 int FixedCells(const Board& board);
