@@ -75,6 +75,7 @@ struct FrameTime {
     double cpuMs = 0;  // the main thread's own time: what other work on the core takes is left out
     int line = 0;
     int frameOfLine = 0;
+    int textsMade = 0;  // text pictures rasterised in the frame
     std::string screen;  // the screen and top popup after the frame
 };
 
@@ -154,7 +155,7 @@ struct Run {
             const double cpuStart = ThreadCpuMs();
             w.Tick();
             const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-            frames.push_back({spent.count(), ThreadCpuMs() - cpuStart, command.line, ofLine,
+            frames.push_back({spent.count(), ThreadCpuMs() - cpuStart, command.line, ofLine, canvas->FrameStats().textsMade,
                               probe.SceneName() + "/" + probe.TopPopupName()});
             privatePeak.Sample();
         });
@@ -199,8 +200,8 @@ void BM_NewPlayerRoad(benchmark::State& state) {
     std::printf("Slowest frames of the road at %lld x %lld:\n", static_cast<long long>(state.range(0)),
                 static_cast<long long>(state.range(1)));
     for (const FrameTime& f : slowest)
-        std::printf("  %7.2f ms (cpu %6.2f)  line %2d, frame %3d: %-24s on %s\n", f.ms, f.cpuMs, f.line, f.frameOfLine,
-                    LineText(f.line).c_str(), f.screen.c_str());
+        std::printf("  %7.2f ms (cpu %6.2f, %2d texts made)  line %2d, frame %3d: %-24s on %s\n", f.ms, f.cpuMs, f.textsMade,
+                    f.line, f.frameOfLine, LineText(f.line).c_str(), f.screen.c_str());
     // The worst and the median frame of each screen (with its top popup), in the order first shown.
     std::vector<std::string> screens;
     for (const FrameTime& f : frames)

@@ -246,6 +246,13 @@ void GameController::HandleClearStage(GameClearResult gameResult) {
     engine::Canvas* canvas = engine::WidgetLayer::For(*GetWorld()).GetCanvas();
     if (next && canvas && blockPool && modeControl)
         canvas->Prefetch(blockPool->ObstaclePictures(modeControl->GetBlockTheme(next->first, next->second)));
+    // The clear panel's texts are set now and their pictures made over the celebration's
+    // frames, which have time to spare, rather than all on the panel's first frame.
+    if (PopupIn(popupControl, PopupType::clear)) {
+        PanelClear& panel = popupControl->PopupAt<PanelClear>(PopupType::clear);
+        panel.SetTexts(TotalMove(), gameResult);
+        engine::WidgetLayer::For(*GetWorld()).MakeTextsAhead({&panel.Object()});
+    }
     // After the celebration, the lobby's clear chain; stage play without a lobby (--play)
     // runs this controller's own steps of it.
     GetWorld()->Steps().After(

@@ -143,10 +143,6 @@ void PanelClear::Set(int totalMove, int stars_, int added, GameClearResult clear
     onClickStages = stages ? std::move(stages) : [] {};
     onClickReplay = replay ? std::move(replay) : [] {};
     PanelClearBase::Set(totalMove, clearResult, std::move(actEnd), std::move(next));
-    if (engine::Label* l = lblResult.Get()) {
-        const int r = static_cast<int>(clearResult) - 1;
-        if (r >= 0 && r < 4) l->SetColor(kResultColors[r]);
-    }
 
     starNum = std::clamp(stars_, 0, static_cast<int>(stars.size()));
     addedStarNum = added;
@@ -185,10 +181,23 @@ void PanelClear::Set(int totalMove, int stars_, int added, GameClearResult clear
     StartActTimer(act);
 }
 
+void PanelClear::SetTexts(int totalMove, GameClearResult clearResult) {
+    PanelClearBase::SetTexts(totalMove, clearResult);
+    if (engine::Label* l = lblResult.Get()) {
+        const int r = static_cast<int>(clearResult) - 1;
+        if (r >= 0 && r < 4) l->SetColor(kResultColors[r]);
+    }
+    SetStarGaugeText(UserStorage::StarForReward());
+}
+
+void PanelClear::SetStarGaugeText(int stars) {
+    if (engine::Label* l = lblStarGauge.Get()) l->text = fmt::format("{0} / {1}", stars, Marlo::Constants::STAR_FOR_COIN_REWARD);
+}
+
 void PanelClear::SetStarGauge() {
     const int now = UserStorage::StarForReward();
     const float before = GaugeValue(now - addedStarNum);
-    if (engine::Label* l = lblStarGauge.Get()) l->text = fmt::format("{0} / {1}", now, Marlo::Constants::STAR_FOR_COIN_REWARD);
+    SetStarGaugeText(now);
     if (engine::ProgressBar* bar = starGaugeBefore.Get()) bar->SetValue(before);
     if (engine::ProgressBar* bar = starGaugeAfter.Get()) bar->SetValue(before);
     if (engine::ValueTween* fill = gaugeTween_.Get()) {
@@ -204,7 +213,7 @@ void PanelClear::SetStarGauge() {
 void PanelClear::RefreshStarGauge() {
     if (engine::ValueTween* fill = gaugeTween_.Get()) fill->Stop();
     const int now = UserStorage::StarForReward();
-    if (engine::Label* l = lblStarGauge.Get()) l->text = fmt::format("{0} / {1}", now, Marlo::Constants::STAR_FOR_COIN_REWARD);
+    SetStarGaugeText(now);
     if (engine::ProgressBar* bar = starGaugeBefore.Get()) bar->SetValue(GaugeValue(now));
     if (engine::ProgressBar* bar = starGaugeAfter.Get()) bar->SetValue(GaugeValue(now));
 }

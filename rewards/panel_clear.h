@@ -48,6 +48,9 @@ public:
              std::function<void()> onOpeningActEnd, std::function<void()> onClickStages,
              std::function<void()> onClickNext, std::function<void()> onClickReplay);
 
+    // With the result's colour and the star gauge's count.
+    void SetTexts(int totalMove, GameClearResult result) override;
+
     bool IsNextLocked() override;
     bool IsButtonsDisabled() override;
     void SkipAct() override;
@@ -73,6 +76,7 @@ public:
 
 private:
     void SetStarGauge();
+    void SetStarGaugeText(int stars);
     engine::Ref<engine::ValueTween> gaugeTween_;
     std::vector<std::vector<engine::Ref<engine::Tween>>> tweensForParticles_;
 };

@@ -98,23 +98,26 @@ void PanelClearBase::Set(int totalMove, GameClearResult clearResult, std::functi
     Show(btnActSkip, true);
     SetButtonsActive(false);
 
+    SetTexts(totalMove, clearResult);
+
+    SetRewardAndBuyablePlayerButton();
+
+    if (CurPlayer* face = curPlayer.Get()) face->Set();
+    if (const GameModeControl* packs = services.modeControl)
+        if (engine::Sprite* plate = levelMark.Get()) plate->picture = packs->GetPlatePicture(GlobalData::CurStageType());
+    Show(levelMark, services.modeControl != nullptr);
+}
+
+void PanelClearBase::SetTexts(int totalMove, GameClearResult clearResult) {
     moveString = UiStyle::Text("QB_UI_0017");
     resultString_1 = UiStyle::Text("QB_UI_0041");
     resultString_2 = UiStyle::Text("QB_UI_0020");
     resultString_3 = UiStyle::Text("QB_UI_0067");
     resultString_4 = UiStyle::Text("QB_UI_0042");
-    if (engine::Label* l = lblResult.Get()) l->text = ResultString(result);
+    if (engine::Label* l = lblResult.Get()) l->text = ResultString(clearResult);
     if (engine::Label* l = lblMove.Get()) l->text = fmt::format("{0}: {1}", moveString, totalMove);
-
-    SetRewardAndBuyablePlayerButton();
-
-    if (CurPlayer* face = curPlayer.Get()) face->Set();
-    const int pack = GlobalData::CurStageType();
-    if (const GameModeControl* packs = services.modeControl) {
-        if (engine::Sprite* plate = levelMark.Get()) plate->picture = packs->GetPlatePicture(pack);
-        if (engine::Label* l = levelMarkName.Get()) l->text = packs->GetModeName(pack);
-    }
-    Show(levelMark, services.modeControl != nullptr);
+    if (const GameModeControl* packs = services.modeControl)
+        if (engine::Label* l = levelMarkName.Get()) l->text = packs->GetModeName(GlobalData::CurStageType());
 }
 
 std::string PanelClearBase::ResultString(GameClearResult r) const {

@@ -102,6 +102,9 @@ public:
     void OnClick_Reward(PuzzleRewardType t);
     // While the act runs the key skips it; afterwards it is Next.
     void OnClickByAndroidBackButton() override;
+    // The texts Set fills, alone: a clear sets them while its celebration plays, so that
+    // their pictures are made before the panel's first frame. Set fills them the same.
+    virtual void SetTexts(int totalMove, GameClearResult result);
 
 protected:
     // The shared part of filling: callbacks, the lock, the texts, the offer, the character and the pack.

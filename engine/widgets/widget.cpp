@@ -6,6 +6,7 @@
 
 #include "engine/collider.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/label.h"
 #include "engine/widgets/sprite.h"
 #include "engine/world.h"
 
@@ -216,6 +217,47 @@ void WidgetLayer::MakeShownPictures(World& world) {
     }
 }
 
+void WidgetLayer::MakeTextsAhead(const std::vector<SceneObject*>& roots, int perFrame) {
+    if (!canvas_) return;
+    textsPerFrame_ = static_cast<std::size_t>(std::max(1, perFrame));
+    for (SceneObject* root : roots) {
+        if (!root) continue;
+        root->Visit([&](SceneObject& object) {
+            for (Label* label : object.GetComponents<Label>()) waitingTexts_.emplace_back(label);
+            return true;
+        });
+    }
+}
+
+std::size_t WidgetLayer::MakeWaitingTexts(World& world, std::size_t count) {
+    if (!canvas_) {
+        waitingTexts_.clear();
+        return 0;
+    }
+    for (std::size_t made = 0; made < count && !waitingTexts_.empty();) {
+        Label* label = waitingTexts_.front().Get();
+        waitingTexts_.pop_front();
+        if (!label || label->text.empty()) continue;
+        // The placement's parts the text picture depends on, as the frame's walk works them
+        // out: the colour of every holder from the root down, and the camera of the view.
+        std::vector<const ColorHolder*> holders;
+        const Panel* panel = nullptr;
+        for (const SceneObject* o = &label->Object(); o; o = o->Parent()) {
+            if (const ColorHolder* h = o->GetComponent<ColorHolder>()) holders.push_back(h);
+            if (!panel) panel = o->GetComponent<Panel>();
+        }
+        Tint tint;
+        for (auto h = holders.rbegin(); h != holders.rend(); ++h) tint = tint * **h;
+        WidgetPlacement at;
+        at.color = tint.ToColor();
+        at.pixelsPerUnit = 1.0f / world.CameraFor(panel ? panel->view : label->view).UnitsPerLogicalPixel();
+        at.scale = {1, 1};
+        label->TextExtent(*canvas_, at);
+        ++made;
+    }
+    return waitingTexts_.size();
+}
+
 void WidgetLayer::Collect(World& world) {
     items_.clear();
     Collector collector(world, items_);
@@ -249,6 +291,7 @@ void WidgetLayer::Frame(World& world) {
     canvas_->BeginFrame(background);
     Draw(*canvas_);
     canvas_->EndFrame();
+    if (!waitingTexts_.empty()) MakeWaitingTexts(world, textsPerFrame_);
 }
 
 }  // namespace engine

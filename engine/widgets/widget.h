@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ namespace engine {
 
 class World;
 class Panel;
+class Label;
 
 // Where and how one widget is drawn this frame, worked out by the layer.
 struct WidgetPlacement {
@@ -117,6 +119,16 @@ public:
     // With a canvas, makes the pictures of the sprites shown now, here and now (taking those
     // the background has made): a screen's first frame then draws without rasterising.
     void MakeShownPictures(World& world);
+    // With a canvas, makes the text pictures of the labels under each root (shown or
+    // hidden, with the text, font and colour they hold now) over the frames to come, at
+    // most perFrame a frame, after each frame is drawn: a screen or popup that shows later
+    // then draws its first frame without rasterising its text. Labels whose text changes
+    // before they show are made again then; a label gone is skipped.
+    void MakeTextsAhead(const std::vector<SceneObject*>& roots, int perFrame = kTextsAheadPerFrame);
+    // Makes up to count of the texts waiting to be made ahead, here and now; how many wait after.
+    std::size_t MakeWaitingTexts(World& world, std::size_t count);
+    std::size_t WaitingTexts() const { return waitingTexts_.size(); }
+    static constexpr int kTextsAheadPerFrame = 3;
 
     // One frame: order, set collider depths and, with a canvas, draw a whole frame.
     void Frame(World& world);
@@ -144,6 +156,8 @@ public:
 private:
     Canvas* canvas_ = nullptr;
     std::vector<Item> items_;
+    std::deque<Ref<Label>> waitingTexts_;  // made ahead, in the order given
+    std::size_t textsPerFrame_ = kTextsAheadPerFrame;
 };
 
 // The placement of a point of object's space on the logical screen, through its camera.

@@ -283,6 +283,78 @@ TEST_F(WidgetTest, PicturesUnderListEverySpriteAndButtonLookOfTheRootsInTheirOrd
               (std::vector<std::string>{"second.svg", "button.svg", "button.svg", "button_pressed.svg", "body.svg", "eyes.svg"}));
 }
 
+// A hidden popup of tinted labels, under a faded panel, in the world given.
+SceneObject& BuildTextPopup(World& world) {
+    SceneObject& popup = *world.CreateObject("popup");
+    popup.SetActive(false);
+    popup.AddComponent<Panel>().depth = 2;
+    ColorHolder& fade = popup.AddComponent<ColorHolder>();
+    fade.green = 0.5f;
+    fade.SetAlpha(0);  // faded out while hidden: the texts are made in their colour all the same
+    const char* texts[] = {"Stage 1", "별 세 개", "Moves: 12", "", "Next"};
+    for (int i = 0; i < 5; ++i) {
+        SceneObject& o = *popup.CreateChild("lbl" + std::to_string(i));
+        o.SetLocalPosition({0, 400.0f - i * 200, 0});
+        Label& label = o.AddComponent<Label>();
+        label.width = 800;
+        label.height = 150;
+        label.text = texts[i];
+        label.fontSize = 50 + i * 10;
+        label.SetColor({0x3B, static_cast<std::uint8_t>(0x2A + i * 30), 0x1A, 255});
+    }
+    return popup;
+}
+
+TEST_F(WidgetTest, TextsMadeAheadAreSpreadOverFramesAndDrawTheSamePixelsAsTextsMadeOnShow) {
+    SceneObject& popup = BuildTextPopup(world);
+    WidgetLayer& layer = WidgetLayer::For(world);
+    layer.MakeTextsAhead({&popup}, 2);
+    EXPECT_EQ(layer.WaitingTexts(), 5u);
+    // Two a frame; the empty one costs nothing.
+    const std::size_t waiting[] = {3, 0, 0};
+    for (std::size_t left : waiting) {
+        world.Tick();
+        EXPECT_EQ(layer.WaitingTexts(), left);
+        EXPECT_LE(canvas->FrameStats().textsMade, 2);
+    }
+
+    popup.SetActive(true);
+    popup.GetComponent<ColorHolder>()->SetAlpha(1);
+    const Image ahead = Render();
+    EXPECT_EQ(canvas->FrameStats().textsMade, 0) << "every text of the popup was made ahead";
+    ASSERT_TRUE(FindInk(ahead, kPaper).any);
+
+    // The same popup in a fresh world and canvas, its texts made on the frame it shows.
+    std::string error;
+    auto fresh = Canvas::CreateOffscreen(540, 960, &error);
+    ASSERT_TRUE(fresh) << error;
+    World other;
+    WidgetLayer::For(other).Attach(other, fresh.get());
+    WidgetLayer::For(other).background = kPaper;
+    SceneObject& shown = BuildTextPopup(other);
+    shown.SetActive(true);
+    shown.GetComponent<ColorHolder>()->SetAlpha(1);
+    other.Tick();
+    EXPECT_EQ(fresh->FrameStats().textsMade, 4);
+    const Image onShow = fresh->ReadPixels();
+    EXPECT_EQ(ahead.pixels, onShow.pixels);
+}
+
+TEST_F(WidgetTest, TextsMadeAheadSkipLabelsGoneAndNeedACanvas) {
+    SceneObject& popup = BuildTextPopup(world);
+    WidgetLayer& layer = WidgetLayer::For(world);
+    layer.MakeTextsAhead({&popup, nullptr}, 10);
+    world.Destroy(*popup.Child(0));
+    world.Tick();
+    EXPECT_EQ(layer.WaitingTexts(), 0u);
+    EXPECT_EQ(canvas->FrameStats().textsMade, 3);
+
+    World headless;  // no canvas: nothing to make, nothing kept waiting
+    SceneObject& hidden = BuildTextPopup(headless);
+    WidgetLayer::For(headless).MakeTextsAhead({&hidden});
+    EXPECT_EQ(WidgetLayer::For(headless).WaitingTexts(), 0u);
+}
+
 TEST_F(WidgetTest, CollidersTakeTheirPickingDepthFromPanelAndWidget) {
     Panel& under = AddPanel("under", 10);
     Panel& over = AddPanel("over", 20);
