@@ -111,6 +111,14 @@ engine::Button& UiStyle::AddButton(engine::SceneObject& parent, const std::strin
     return button;
 }
 
+void UiStyle::MakeTextsAhead(engine::SceneObject& root, int perFrame) {
+    engine::World* world = root.GetWorld();
+    if (!world) return;
+    for (LocalizedLabel* text : root.GetComponentsInChildren<LocalizedLabel>(true))
+        if (!text->IsEnabled()) text->Refresh();  // one showing keeps what it shows
+    engine::WidgetLayer::For(*world).MakeTextsAhead({&root}, perFrame);
+}
+
 void UiStyle::AddTouchShield(engine::SceneObject& object) {
     auto& shield = object.AddComponent<engine::Collider2D>();
     shield.rect = {{0, 0}, {kScreenWidth, kScreenHeight}};

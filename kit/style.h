@@ -117,6 +117,10 @@ public:
                                      float width = kButtonWidth, bool quiet = false);
     // A full-screen touch area on object: touches there reach nothing underneath.
     static void AddTouchShield(engine::SceneObject& object);
+    // Has the text pictures of the labels under root made ahead, a few a frame (see
+    // WidgetLayer::MakeTextsAhead). A localized label fills its text when it first shows, so
+    // the hidden ones are filled now with what they will show.
+    static void MakeTextsAhead(engine::SceneObject& root, int perFrame = engine::WidgetLayer::kTextsAheadPerFrame);
     // The popup control's input blocker: an inactive full-screen touch area over the whole
     // interface (the board's blocks under it are still picked).
     static engine::SceneObject& MakeBlocker(engine::SceneObject& parent);

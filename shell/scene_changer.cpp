@@ -5,9 +5,9 @@
 #include <string>
 
 #include "catalogue/global_data.h"
-#include "engine/widgets/widget.h"
 #include "engine/world.h"
 #include "kit/panel_transition.h"
+#include "kit/style.h"
 #include "storage/user_storage.h"
 
 void SceneChanger::Init() {
@@ -40,7 +40,7 @@ void SceneChanger::ChangeTo(SceneType type) {
     });
     // The next screen's texts are made while the curtain falls over this one, a couple a
     // frame, rather than all on the frame it shows under the curtain.
-    if (engine::World* world = next.GetWorld()) engine::WidgetLayer::For(*world).MakeTextsAhead({&next.Object()}, 2);
+    UiStyle::MakeTextsAhead(next.Object(), 2);
     // The first screen has nothing before it to hide: the curtain starts down, so the
     // splash's last picture is followed by the curtain rather than by an empty screen.
     if (!curScene) transition->CoverAtOnce();

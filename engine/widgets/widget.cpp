@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/collider.h"
 #include "engine/widgets/button.h"
@@ -220,6 +221,7 @@ void WidgetLayer::MakeShownPictures(World& world) {
 void WidgetLayer::MakeTextsAhead(const std::vector<SceneObject*>& roots, int perFrame) {
     if (!canvas_) return;
     textsPerFrame_ = static_cast<std::size_t>(std::max(1, perFrame));
+    textsAskedThisFrame_ = true;
     for (SceneObject* root : roots) {
         if (!root) continue;
         root->Visit([&](SceneObject& object) {
@@ -291,7 +293,7 @@ void WidgetLayer::Frame(World& world) {
     canvas_->BeginFrame(background);
     Draw(*canvas_);
     canvas_->EndFrame();
-    if (!waitingTexts_.empty()) MakeWaitingTexts(world, textsPerFrame_);
+    if (!std::exchange(textsAskedThisFrame_, false) && !waitingTexts_.empty()) MakeWaitingTexts(world, textsPerFrame_);
 }
 
 }  // namespace engine

@@ -121,7 +121,8 @@ public:
     void MakeShownPictures(World& world);
     // With a canvas, makes the text pictures of the labels under each root (shown or
     // hidden, with the text, font and colour they hold now) over the frames to come, at
-    // most perFrame a frame, after each frame is drawn: a screen or popup that shows later
+    // most perFrame a frame, after each frame is drawn from the next one on (the frame that
+    // asks is often busy with what made it ask): a screen or popup that shows later
     // then draws its first frame without rasterising its text. Labels whose text changes
     // before they show are made again then; a label gone is skipped.
     void MakeTextsAhead(const std::vector<SceneObject*>& roots, int perFrame = kTextsAheadPerFrame);
@@ -158,6 +159,7 @@ private:
     std::vector<Item> items_;
     std::deque<Ref<Label>> waitingTexts_;  // made ahead, in the order given
     std::size_t textsPerFrame_ = kTextsAheadPerFrame;
+    bool textsAskedThisFrame_ = false;
 };
 
 // The placement of a point of object's space on the logical screen, through its camera.

@@ -310,8 +310,8 @@ TEST_F(WidgetTest, TextsMadeAheadAreSpreadOverFramesAndDrawTheSamePixelsAsTextsM
     WidgetLayer& layer = WidgetLayer::For(world);
     layer.MakeTextsAhead({&popup}, 2);
     EXPECT_EQ(layer.WaitingTexts(), 5u);
-    // Two a frame; the empty one costs nothing.
-    const std::size_t waiting[] = {3, 0, 0};
+    // None on the frame that asks, then two a frame; the empty one costs nothing.
+    const std::size_t waiting[] = {5, 3, 0, 0};
     for (std::size_t left : waiting) {
         world.Tick();
         EXPECT_EQ(layer.WaitingTexts(), left);
@@ -345,6 +345,7 @@ TEST_F(WidgetTest, TextsMadeAheadSkipLabelsGoneAndNeedACanvas) {
     WidgetLayer& layer = WidgetLayer::For(world);
     layer.MakeTextsAhead({&popup, nullptr}, 10);
     world.Destroy(*popup.Child(0));
+    world.Tick();
     world.Tick();
     EXPECT_EQ(layer.WaitingTexts(), 0u);
     EXPECT_EQ(canvas->FrameStats().textsMade, 3);
