@@ -251,7 +251,7 @@ void GameController::HandleClearStage(GameClearResult gameResult) {
     if (PopupIn(popupControl, PopupType::clear)) {
         PanelClear& panel = popupControl->PopupAt<PanelClear>(PopupType::clear);
         panel.SetTexts(TotalMove(), gameResult);
-        UiStyle::MakeTextsAhead(panel.Object());
+        UiStyle::MakeTextsAhead(panel.Object(), 1);
     }
     // After the celebration, the lobby's clear chain; stage play without a lobby (--play)
     // runs this controller's own steps of it.
