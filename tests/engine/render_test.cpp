@@ -19,6 +19,14 @@ namespace {
 
 constexpr Color kInk{0x3B, 0x2A, 0x1A, 255};
 
+// How many pixels of two frames of one size show another colour; the target's own alpha
+// is left out, as the screen shows colours only.
+std::size_t DifferingColours(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) differing += (a[i] | 0xFF000000u) != (b[i] | 0xFF000000u);
+    return differing;
+}
+
 struct ScriptCase {
     const char* name;
     const char* text;
@@ -448,10 +456,7 @@ TEST_P(KeptCopies, DrawTheSamePixelsAsDrawingAfresh) {
     };
     const std::vector<std::uint32_t> afresh = draw(false), kept = draw(true);
     ASSERT_EQ(kept.size(), afresh.size());
-    // The screen shows colours only: the target's own alpha is left out.
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < kept.size(); ++i) differing += (kept[i] | 0xFF000000u) != (afresh[i] | 0xFF000000u);
-    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(DifferingColours(kept, afresh), 0u);
 }
 
 // A screen that comes to rest with more stretched pictures than one frame should copy makes
@@ -485,9 +490,7 @@ TEST_P(KeptCopies, AScreenComingToRestSpreadsItsCopiesOverFrames) {
     EXPECT_LT(kept[1], 12);
     EXPECT_EQ(kept[3], 12);
     ASSERT_EQ(fromCopies.size(), afresh.size());
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < afresh.size(); ++i) differing += (fromCopies[i] | 0xFF000000u) != (afresh[i] | 0xFF000000u);
-    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(DifferingColours(fromCopies, afresh), 0u);
 }
 
 // A popup over a screen that holds still: the screen under its veil is laid from a copy of
@@ -528,9 +531,7 @@ TEST_P(KeptCopies, TheScreenUnderAVeilIsCopiedAsDrawn) {
     ASSERT_EQ(copied.size(), afresh.size());
     for (std::size_t f = 0; f < afresh.size(); ++f) {
         ASSERT_EQ(copied[f].size(), afresh[f].size());
-        std::size_t differing = 0;
-        for (std::size_t i = 0; i < afresh[f].size(); ++i) differing += (copied[f][i] | 0xFF000000u) != (afresh[f][i] | 0xFF000000u);
-        EXPECT_EQ(differing, 0u) << "frame " << f;
+        EXPECT_EQ(DifferingColours(copied[f], afresh[f]), 0u) << "frame " << f;
     }
     // The screen under the veils comes from the copy on frames 2 to 4 (with the veils too
     // on frame 4, once they held still on frame 3) and on frame 7, after it moved.
