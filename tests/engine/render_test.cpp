@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -421,14 +422,20 @@ TEST_F(PictureErrors, AScreenshotIsThePngOfTheFrame) {
 class KeptCopies : public testing::TestWithParam<std::pair<int, int>> {
 protected:
     bool Letterboxed() const { return GetParam().first * 16 != GetParam().second * 9; }
+    // An offscreen target of the case's size, keeping copies or drawing everything afresh.
+    std::unique_ptr<Canvas> Target(bool keep) const {
+        std::string error;
+        auto canvas = Canvas::CreateOffscreen(GetParam().first, GetParam().second, &error);
+        EXPECT_TRUE(canvas) << error;
+        if (canvas) canvas->SetStretchCaching(keep);
+        return canvas;
+    }
 };
 
 TEST_P(KeptCopies, DrawTheSamePixelsAsDrawingAfresh) {
     auto draw = [&](bool keep) {
         std::string error;
-        auto canvas = Canvas::CreateOffscreen(GetParam().first, GetParam().second, &error);
-        EXPECT_TRUE(canvas) << error;
-        canvas->SetStretchCaching(keep);
+        auto canvas = Target(keep);
         const CanvasTexture* button = canvas->LoadTexture(kArtDir + "button.svg", &error);
         const CanvasTexture* logo = canvas->LoadTexture(kArtDir + "logo.svg", &error);
         EXPECT_TRUE(button && logo) << error;
@@ -464,9 +471,7 @@ TEST_P(KeptCopies, DrawTheSamePixelsAsDrawingAfresh) {
 TEST_P(KeptCopies, AScreenComingToRestSpreadsItsCopiesOverFrames) {
     auto draw = [&](bool keep, std::vector<int>* keptPerFrame) {
         std::string error;
-        auto canvas = Canvas::CreateOffscreen(GetParam().first, GetParam().second, &error);
-        EXPECT_TRUE(canvas) << error;
-        canvas->SetStretchCaching(keep);
+        auto canvas = Target(keep);
         const CanvasTexture* button = canvas->LoadTexture(kArtDir + "button.svg", &error);
         EXPECT_TRUE(button) << error;
         Image frame;
@@ -499,9 +504,7 @@ TEST_P(KeptCopies, AScreenComingToRestSpreadsItsCopiesOverFrames) {
 TEST_P(KeptCopies, TheScreenUnderAVeilIsCopiedAsDrawn) {
     auto draw = [&](bool keep, std::vector<int>* callsPerFrame) {
         std::string error;
-        auto canvas = Canvas::CreateOffscreen(GetParam().first, GetParam().second, &error);
-        EXPECT_TRUE(canvas) << error;
-        canvas->SetStretchCaching(keep);
+        auto canvas = Target(keep);
         const CanvasTexture* button = canvas->LoadTexture(kArtDir + "button.svg", &error);
         const CanvasTexture* logo = canvas->LoadTexture(kArtDir + "logo.svg", &error);
         EXPECT_TRUE(button && logo) << error;
