@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "bench/frame_clock.h"
 #include "bench/peak_memory.h"
 #include "engine/folders.h"
 #include "engine/key_value_store.h"
@@ -59,18 +60,19 @@ void Frames(benchmark::State& state, bool dragging) {
     const engine::Vector2 at = world.MainCamera().WorldToScreen(block->GetComponent<BlockMovement>()->GetBodyCenterPos());
     if (dragging) world.GetGestures().PointerDown(at);
     int frame = 0;
-    double worst = 0;
+    bench::WorstFrame worst;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        worst.Begin();
         if (dragging) {
             const float phase = static_cast<float>(frame++ % 60) / 60.0f;
             world.GetGestures().PointerMove(at + engine::Vector2{-150.0f * (phase < 0.5f ? phase : 1 - phase) * 2, 0});
         }
         world.Tick();
-        worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        worst.End();
     }
     state.counters["fps_equiv"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["worst_ms"] = worst;
+    state.counters["worst_ms"] = worst.wallMs;
+    state.counters["worst_cpu_ms"] = worst.cpuMs;
     state.counters["peak_rss_mib"] = bench::PeakResidentMiB();
     state.counters["private_mib"] = bench::PrivateResidentMiB();
 }

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "bench/frame_clock.h"
 #include "bench/peak_memory.h"
 #include "engine/folders.h"
 #include "engine/render/canvas.h"
@@ -169,7 +170,8 @@ void BM_StageListScroll(benchmark::State& state) {
     list.MoveDirectly(top);
     world.Tick();
 
-    double passes = 0, worst = 0;
+    double passes = 0;
+    bench::WorstFrame worst;
     bool sawLast = false;
     std::size_t mostRows = list.itemList.size();
     for (auto _ : state) {
@@ -182,10 +184,10 @@ void BM_StageListScroll(benchmark::State& state) {
             ++passes;
             state.ResumeTiming();
         }
-        const auto start = std::chrono::steady_clock::now();
+        worst.Begin();
         view.MoveRelative({0, step, 0});
         world.Tick();
-        worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        worst.End();
         mostRows = std::max(mostRows, list.itemList.size());
     }
     // A drag that never brought the last stage into view would make the figures mean nothing.
@@ -198,7 +200,8 @@ void BM_StageListScroll(benchmark::State& state) {
     state.counters["rows_in_use_most"] = static_cast<double>(mostRows);
     state.counters["frames_per_pass"] = std::floor(range / step);
     state.counters["passes"] = passes;
-    state.counters["worst_ms"] = worst;
+    state.counters["worst_ms"] = worst.wallMs;
+    state.counters["worst_cpu_ms"] = worst.cpuMs;
     state.counters["peak_rss_mib"] = bench::PeakResidentMiB();
     state.counters["private_mib"] = bench::PrivateResidentMiB();
 }
@@ -209,13 +212,14 @@ BENCHMARK(BM_StageListScroll)->Args({0, 0})->Args({540, 960})->Args({1080, 1920}
 void BM_TitleFrame(benchmark::State& state) {
     Lobby lobby(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     lobby.StartToTitle();
-    double worst = 0;
+    bench::WorstFrame worst;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        worst.Begin();
         lobby.world->Tick();
-        worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        worst.End();
     }
-    state.counters["worst_ms"] = worst;
+    state.counters["worst_ms"] = worst.wallMs;
+    state.counters["worst_cpu_ms"] = worst.cpuMs;
     state.counters["peak_rss_mib"] = bench::PeakResidentMiB();
     state.counters["private_mib"] = bench::PrivateResidentMiB();
 }

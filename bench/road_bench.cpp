@@ -19,6 +19,7 @@
 #include "app/play_probe.h"
 #include "app/scene_probe.h"
 #include "app/script.h"
+#include "bench/frame_clock.h"
 #include "bench/peak_memory.h"
 #include "engine/application.h"
 #include "engine/folders.h"
@@ -78,12 +79,6 @@ struct FrameTime {
     int textsMade = 0;  // text pictures rasterised in the frame
     std::string screen;  // the screen and top popup after the frame
 };
-
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 std::string LineText(int line) {
     std::istringstream in(kRoad);
@@ -152,10 +147,10 @@ struct Run {
             ofLine = command.line == lastLine ? ofLine + 1 : 1;
             lastLine = command.line;
             const auto start = std::chrono::steady_clock::now();
-            const double cpuStart = ThreadCpuMs();
+            const double cpuStart = bench::ThreadCpuMs();
             w.Tick();
             const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-            frames.push_back({spent.count(), ThreadCpuMs() - cpuStart, command.line, ofLine, canvas->FrameStats().textsMade,
+            frames.push_back({spent.count(), bench::ThreadCpuMs() - cpuStart, command.line, ofLine, canvas->FrameStats().textsMade,
                               probe.SceneName() + "/" + probe.TopPopupName()});
             privatePeak.Sample();
         });
