@@ -100,12 +100,7 @@ TEST_F(HeyzapControlTest, NotificationsQueuedTogetherAreReadOneAFrame) {
     ScriptedAdSdk::FromAnotherThread([&] { sdk.Latest().Loaded(); });
     world.Tick();
     ASSERT_EQ(sdk.ads[0]->shows, 1);
-    ScriptedAdSdk::FromAnotherThread([&] {
-        Ad& ad = *sdk.ads[0];
-        ad.Opening();
-        ad.Earned();
-        ad.Closed();
-    });
+    sdk.ads[0]->Watched();
     world.Tick();  // opening
     EXPECT_EQ(rewards, 0);
     world.Tick();  // closed: the reward

@@ -32,6 +32,15 @@ public:
         void FailedToShow(const std::string& message = "could not show") { handlers.onFailedToShow(message); }
         void Earned() { handlers.onUserEarnedReward(); }
         void Closed() { handlers.onClosed(); }
+        // The player watches the ad, to its end (the reward earned) or closing it early, its
+        // notifications sent from the SDK's own thread.
+        void Watched(bool toTheEnd = true) {
+            FromAnotherThread([&] {
+                Opening();
+                if (toTheEnd) Earned();
+                Closed();
+            });
+        }
     };
 
     std::string appId;

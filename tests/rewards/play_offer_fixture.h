@@ -145,11 +145,7 @@ protected:
         ScriptedAdSdk::FromAnotherThread([&] { ad.Loaded(); });
         world_->Tick();
         ASSERT_EQ(ad.shows.load(), 1);
-        ScriptedAdSdk::FromAnotherThread([&] {
-            ad.Opening();
-            if (toTheEnd) ad.Earned();
-            ad.Closed();
-        });
+        ad.Watched(toTheEnd);
         world_->Run(0.7f);
     }
 

@@ -66,11 +66,7 @@ protected:
     // The user watches the requested ad to the end (or closes it early).
     void Watch(bool toTheEnd = true) {
         ScriptedAdSdk::Ad& ad = sdk.Latest();
-        ScriptedAdSdk::FromAnotherThread([&] {
-            ad.Opening();
-            if (toTheEnd) ad.Earned();
-            ad.Closed();
-        });
+        ad.Watched(toTheEnd);
         world->Run(0.2f);
     }
     int Count(const std::string& sound) const {

@@ -326,11 +326,7 @@ TEST_F(Characters, TheCoinVideoCountsDownAndGoesAtZero) {
         video.onButtonCoin->onClick();
         world_->Run(0.2f);
         ScriptedAdSdk::Ad& ad = sdk.Latest();
-        ScriptedAdSdk::FromAnotherThread([&] {
-            ad.Opening();
-            ad.Earned();
-            ad.Closed();
-        });
+        ad.Watched();
         world_->Run(0.5f);
         ASSERT_NE(manager_->GetOpeningPopup<PanelHintStageReward>(PopupType::hintStageReward), nullptr);
         for (int frame = 0; frame < 600 && manager_->popupControl->IsOpen(PopupType::hintStageReward); ++frame) world_->Tick();

@@ -180,11 +180,7 @@ TEST_P(TitleAdTest, GrantsThroughTheRewardPopupOnlyOnceTheVideoIsWatched) {
     EXPECT_EQ(UserStorage::RewardedTimeFromTitle(), "");
 
     ScriptedAdSdk::Ad& ad = sdk.Latest();
-    ScriptedAdSdk::FromAnotherThread([&] {
-        ad.Opening();
-        ad.Earned();
-        ad.Closed();
-    });
+    ad.Watched();
     world_->Run(0.5f);
     EXPECT_EQ(events, (std::vector<std::string>{"CLICK_AD title", "AD_END title"}));
     EXPECT_EQ(manager_->GetTopPopupType(), PopupType::hintStageReward);
@@ -206,10 +202,7 @@ TEST_F(MenuScreensTest, AVideoClosedEarlyGrantsNothing) {
     world_->Tick();
     Screen<SceneTitle>(SceneType::title).OnClick_AD(PuzzleRewardType::Coin);
     ScriptedAdSdk::Ad& ad = sdk.Latest();
-    ScriptedAdSdk::FromAnotherThread([&] {
-        ad.Opening();
-        ad.Closed();
-    });
+    ad.Watched(false);
     world_->Run(1);
     EXPECT_EQ(UserStorage::Coin(), 0);
     EXPECT_EQ(UserStorage::RewardedTimeFromTitle(), "");
