@@ -2,6 +2,7 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_mixer)
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
 find_package(OpenSSL REQUIRED)
 find_package(fmt REQUIRED)
@@ -11,7 +12,7 @@ find_package(Threads REQUIRED)
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/*.cpp)
 add_library(engine STATIC ${ENGINE_SOURCES})
 target_include_directories(engine PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(engine PUBLIC SQLite::SQLite3 PkgConfig::SDL2 PkgConfig::RSVG fmt::fmt ICU::uc Threads::Threads)
+target_link_libraries(engine PUBLIC SQLite::SQLite3 PkgConfig::SDL2 PkgConfig::RSVG PkgConfig::FONTCONFIG fmt::fmt ICU::uc Threads::Threads)
 layer_boundary(engine TARGETS engine)
 
 # One static library of the sources under the given folders, linking the given libraries.

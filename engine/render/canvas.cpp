@@ -54,6 +54,16 @@ void ReturnFreedMemory() {
 #endif
 }
 
+// Pictures are made on the picture worker and freed on the drawing thread, and librsvg and
+// fontconfig start threads of their own: each thread would get a heap of its own from glibc,
+// whose freed pages stay with it. One heap for the whole process holds a few megabytes less
+// at the peak; the threads rarely allocate at the same moment, so they seldom wait on it.
+void UseOneHeap() {
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 void AppendKey(std::string& key, float value) {
     key += std::to_string(static_cast<long>(std::lround(value * 16)));
     key += '|';
@@ -240,6 +250,7 @@ std::unique_ptr<Canvas> Canvas::CreateOffscreen(int width, int height, std::stri
 }
 
 bool Canvas::Setup(std::string* error) {
+    UseOneHeap();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_RenderSetLogicalSize(renderer_, static_cast<int>(kLogicalWidth), static_cast<int>(kLogicalHeight)) != 0)
         return Fail(error, std::string("Cannot set the logical screen size: ") + SDL_GetError());

@@ -2,14 +2,17 @@
 #include "engine/render/image.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 
 #include "engine/folders.h"
+#include "engine/localization.h"
 
 namespace engine {
 namespace {
@@ -58,7 +61,29 @@ Image FromCairo(cairo_surface_t* surface, float logicalWidth, float logicalHeigh
     return image;
 }
 
+// librsvg lays out the text of an SVG (the logo's title) through Pango, whose first use would
+// have fontconfig load the caches of every font on the system and keep them for the run. The
+// art's text is set in the game's Latin face, so fontconfig is given the system's rules (its
+// conf.d: hinting, aliases) and that face's folder only. Failing that, it reads its own setup.
+void UseOnlyTheGamesFonts() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const LanguageFont latin = FontFamilyFor("en");
+        std::string setup = R"(<?xml version="1.0"?><fontconfig><include ignore_missing="yes">conf.d</include>)"
+                            R"(<cachedir>/var/cache/fontconfig</cachedir><cachedir prefix="xdg">fontconfig</cachedir>)";
+        for (const std::string& face : {latin.regular, latin.bold})
+            setup += "<dir>" + std::filesystem::path(face).parent_path().string() + "</dir>";
+        setup += "</fontconfig>";
+        FcConfig* config = FcConfigCreate();
+        if (config && FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(setup.c_str()), FcFalse) &&
+            FcConfigBuildFonts(config))
+            FcConfigSetCurrent(config);
+        if (config) FcConfigDestroy(config);  // the current configuration keeps its own reference
+    });
+}
+
 std::optional<Image> LoadSvg(const std::string& path, float scale, std::string* error) {
+    UseOnlyTheGamesFonts();
     GError* gerror = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &gerror);
     if (!handle) {
