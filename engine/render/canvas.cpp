@@ -137,6 +137,13 @@ public:
         return made;
     }
 
+    // Drops the pictures, made or waiting, whose key does not end in suffix.
+    void KeepOnly(const std::string& suffix) {
+        std::lock_guard lock(mutex_);
+        std::erase_if(waiting_, [&](const Job& job) { return !job.key.ends_with(suffix); });
+        std::erase_if(made_, [&](const auto& entry) { return !entry.first.ends_with(suffix); });
+    }
+
 private:
     struct Job {
         std::string key, path;
@@ -292,6 +299,14 @@ Canvas::PixelRect Canvas::Viewport() const {
 }
 
 void Canvas::BeginFrame(Color background) {
+    // Pictures made for another pixel scale (before the window was resized) show no more.
+    if (const float scale = PixelScale(); scale != picturesScale_) {
+        picturesScale_ = scale;
+        const std::string suffix = ScaleSuffix(scale);
+        std::erase_if(images_, [&](const auto& entry) { return !entry.first.ends_with(suffix); });
+        if (prefetcher_) prefetcher_->KeepOnly(suffix);
+        ReturnFreedMemory();
+    }
     pendingFill_.reset();
     ++frame_;
     stats_ = {};
@@ -942,9 +957,9 @@ std::unique_ptr<CanvasTexture> Canvas::MakeTexture(const Image& image) {
     return texture;
 }
 
-std::string Canvas::PictureKey(const std::string& path, float scale) {
-    return path + '|' + std::to_string(std::lround(scale * 1000));
-}
+std::string Canvas::ScaleSuffix(float scale) { return '|' + std::to_string(std::lround(scale * 1000)); }
+
+std::string Canvas::PictureKey(const std::string& path, float scale) { return path + ScaleSuffix(scale); }
 
 void Canvas::Prefetch(const std::vector<std::string>& paths) {
     const float scale = PixelScale();

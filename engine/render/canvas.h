@@ -181,6 +181,8 @@ private:
     void LayNineSlice(const CanvasTexture& texture, const ScreenRect& dst, const Insets& border, Color tint, float borderScale);
     std::unique_ptr<CanvasTexture> MakeTexture(const Image& image);
     static std::string PictureKey(const std::string& path, float scale);
+    // The end of the keys of pictures made for scale.
+    static std::string ScaleSuffix(float scale);
     void ApplyClip();
     bool Culled(const ScreenRect& rect) const;
     // Sets the texture's tint and the cheapest blend that draws it the same: an opaque
@@ -254,6 +256,7 @@ private:
         std::string error;
     };
     std::unordered_map<std::string, ImageEntry> images_;
+    float picturesScale_ = 0;  // the pixel scale of the pictures kept, as of the last frame
     class Prefetcher;
     std::unique_ptr<Prefetcher> prefetcher_;  // made by the first Prefetch
     struct TextEntry {
