@@ -172,6 +172,12 @@ public:
     void SetMusicVolume(float volume) override { Mix_VolumeMusic(MixerVolume(volume)); }
     void SetMusicPaused(bool paused) override { paused ? Mix_PauseMusic() : Mix_ResumeMusic(); }
     void StopMusic() override { Mix_HaltMusic(); }
+    void ForgetMusic(const std::string& name) override {
+        const auto found = music_.find(name);
+        if (found == music_.end()) return;
+        Mix_FreeMusic(found->second.music);
+        music_.erase(found);
+    }
     void Advance(double) override {}
 
 private:
@@ -339,6 +345,14 @@ bool Audio::PlayMusic(const std::string& name) {
     if (!Ensure(name, true)) return false;
     music_ = name;
     backend_->StartMusic(name, EffectiveVolume(SoundCategory::BGM), BackendHeld(SoundCategory::BGM));
+    // A music loop holds its whole file, over a megabyte: the ones played before are let go
+    // and read again should they come back, rather than kept for the run.
+    std::erase_if(loaded_, [&](const auto& entry) {
+        const auto& [key, usable] = entry;
+        if (!key.second || !usable || key.first == name) return false;
+        backend_->ForgetMusic(key.first);
+        return true;
+    });
     return true;
 }
 

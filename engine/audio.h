@@ -38,6 +38,8 @@ public:
     virtual void SetMusicVolume(float volume) = 0;
     virtual void SetMusicPaused(bool paused) = 0;
     virtual void StopMusic() = 0;
+    // May let go of a loaded music that does not play; it is loaded again before it plays.
+    virtual void ForgetMusic(const std::string&) {}
     // Frame time, for a backend whose sounds run on the frame loop's clock.
     virtual void Advance(double seconds) = 0;
 };

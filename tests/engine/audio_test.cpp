@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "support/folder_test.h"
 
@@ -259,6 +260,28 @@ TEST_F(AudioTest, WithoutARealDeviceTheGameIsSilentAndSDLMixerStillPlays) {
     backend = engine::OpenSDLMixerBackend(&error);  // free again once the first has gone
     EXPECT_TRUE(backend) << error;
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(AudioTest, AMusicReplacedIsLetGoAndReadAgainFromItsFileWhenItComesBack) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    std::unique_ptr<engine::AudioBackend> backend = engine::OpenSDLMixerBackend(&error);
+    ASSERT_TRUE(backend) << error;
+    Audio mixer(std::move(backend));
+    ASSERT_TRUE(mixer.PlayMusic("BGM_Title"));
+    ASSERT_TRUE(mixer.PlayMusic("BGM_Tokyo"));
+    ASSERT_TRUE(mixer.PlayMusic("BGM_Title"));  // read again, and played
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    ASSERT_TRUE(mixer.PlayMusic("BGM_Tokyo"));
+    // Without its file the music left behind cannot come back: it was not kept. The one
+    // that plays goes on.
+    const std::filesystem::path title = Assets() / "sounds" / "BGM_Title.wav";
+    std::filesystem::remove(title);
+    EXPECT_FALSE(mixer.PlayMusic("BGM_Title"));
+    EXPECT_EQ(mixer.CurrentMusic(), "BGM_Tokyo");
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(mixer.PlayMusic("BGM_Tokyo"));
 }
 
 }  // namespace
