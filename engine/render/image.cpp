@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "engine/folders.h"
 #include "engine/localization.h"
@@ -64,15 +65,17 @@ Image FromCairo(cairo_surface_t* surface, float logicalWidth, float logicalHeigh
 // librsvg lays out the text of an SVG (the logo's title) through Pango, whose first use would
 // have fontconfig load the caches of every font on the system and keep them for the run. The
 // art's text is set in the game's Latin face, so fontconfig is given the system's rules (its
-// conf.d: hinting, aliases) and that face's folder only. Failing that, it reads its own setup.
+// conf.d: hinting, aliases; Debian's cache folder) and that face's folder only. Failing that,
+// it reads its own setup.
 void UseOnlyTheGamesFonts() {
     static std::once_flag once;
     std::call_once(once, [] {
         const LanguageFont latin = FontFamilyFor("en");
         std::string setup = R"(<?xml version="1.0"?><fontconfig><include ignore_missing="yes">conf.d</include>)"
                             R"(<cachedir>/var/cache/fontconfig</cachedir><cachedir prefix="xdg">fontconfig</cachedir>)";
-        for (const std::string& face : {latin.regular, latin.bold})
-            setup += "<dir>" + std::filesystem::path(face).parent_path().string() + "</dir>";
+        const std::set<std::string> folders{std::filesystem::path(latin.regular).parent_path().string(),
+                                            std::filesystem::path(latin.bold).parent_path().string()};
+        for (const std::string& folder : folders) setup += "<dir>" + folder + "</dir>";
         setup += "</fontconfig>";
         FcConfig* config = FcConfigCreate();
         if (config && FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(setup.c_str()), FcFalse) &&
