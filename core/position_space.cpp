@@ -146,12 +146,24 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
             for (int hi = lo; hi <= limit; ++hi)
                 s.sweep[SpanOf(Pack(lo, hi))] = (hi == lo ? 0 : s.sweep[SpanOf(Pack(lo, hi - 1))]) | s.rowsMask[hi];
         startPosition_.key |= static_cast<std::uint64_t>(along) << s.shift;
+        mostMoves_ += static_cast<std::size_t>(limit);
     }
 
     std::uint32_t onRow[8] = {}, onColumn[8] = {};
     for (std::size_t k = 0; k < sliders_.size(); ++k) {
         const Block& b = blocks[sliders_[k].index];
         (b.IsHorizontal() ? onRow[b.Row()] : onColumn[b.Column()]) |= std::uint32_t{1} << k;
+    }
+    // The sliders on the lines before line x [0][x], and from line x on [1][x], of rows and
+    // of columns.
+    std::uint32_t rowsBefore[2][9] = {}, columnsBefore[2][9] = {};
+    for (int x = 0; x < 8; ++x) {
+        rowsBefore[0][x + 1] = rowsBefore[0][x] | onRow[x];
+        columnsBefore[0][x + 1] = columnsBefore[0][x] | onColumn[x];
+    }
+    for (int x = 8; x-- > 0;) {
+        rowsBefore[1][x] = rowsBefore[1][x + 1] | onRow[x];
+        columnsBefore[1][x] = columnsBefore[1][x + 1] | onColumn[x];
     }
     // A move between lo and hi leaves free the span's cells lo .. hi - 1 when the block went
     // to hi, and lo + length .. hi + length - 1 when it went to lo. On its own line only the
@@ -168,19 +180,15 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
             if (start < along(b) && start > nearest[0]) nearest[0] = start, neighbour[0] = std::uint32_t{1} << k;
             if (start > along(b) && start < nearest[1]) nearest[1] = start, neighbour[1] = std::uint32_t{1} << k;
         }
-        const std::uint32_t* crossing = b.IsHorizontal() ? onColumn : onRow;
-        const int limit = (s.index == 0 ? Board::Width + 1 : Board::Width) - b.Length();
-        for (int lo = 0; lo <= limit; ++lo) {
-            // Gathered cell by cell as the span grows: each step frees one more cell.
-            std::uint32_t toLow = neighbour[1], toHigh = neighbour[0];
-            for (int hi = lo; hi <= limit; ++hi) {
-                if (hi > lo) {
-                    toLow |= crossing[hi + b.Length() - 1];
-                    toHigh |= crossing[hi - 1];
-                }
-                s.reopened[0][SpanOf(Pack(lo, hi))] = toLow;
-                s.reopened[1][SpanOf(Pack(lo, hi))] = toHigh;
-            }
+        // Gone to lo, the block left free the lines lo + length .. hi + length - 1; gone to
+        // hi, the lines lo .. hi - 1.
+        const auto& crossing = b.IsHorizontal() ? columnsBefore : rowsBefore;
+        for (int v = 0; v < 8; ++v) {
+            const int past = std::min(v + b.Length(), 8);
+            s.reopenedFrom[0][0][v] = neighbour[1] | crossing[1][past];
+            s.reopenedFrom[0][1][v] = neighbour[1] | crossing[0][past];
+            s.reopenedFrom[1][0][v] = neighbour[0] | crossing[1][v];
+            s.reopenedFrom[1][1][v] = neighbour[0] | crossing[0][v];
         }
     }
 
