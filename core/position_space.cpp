@@ -103,7 +103,6 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
     // each page of memory it touches first.
     sliders_.reserve(static_cast<std::size_t>(
         std::count_if(blocks.begin(), blocks.end(), [](const Block& b) { return b.BlockType() != obstacleFixed; })));
-    sliderOf_.reserve(blocks.size());
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const Block& b = blocks[i];
         const bool sliding = b.BlockType() != obstacleFixed;
@@ -119,7 +118,6 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
         if (startPosition_.cells[0] & cells) Refuse(i, "overlaps another block");
         startPosition_.cells[0] |= cells;
         startPosition_.cells[1] |= Cells(b, along, false);
-        sliderOf_.push_back(sliding ? static_cast<int>(sliders_.size()) : -1);
         if (!sliding) {
             fixedCorners_ |= std::uint64_t{1} << (b.Row() * 8 + b.Column());
             fixedCodeAt_[b.Row() * 8 + b.Column()] = IdDigits(b);

@@ -95,7 +95,6 @@ public:
     // At least as many as the moves of any one position: room a search makes before an
     // expansion, so that a small search can start in small tables.
     std::size_t MostMoves() const { return mostMoves_; }
-    int SliderOf(int blockIndex) const { return sliderOf_[blockIndex]; }
 
     // The packed run of one slider: one look-up on its place and its line's byte.
     static unsigned PackedRun(const Slider& s, const Position& at) {
@@ -198,7 +197,6 @@ private:
     Board start_;
     Position startPosition_{};
     std::vector<Slider> sliders_;
-    std::vector<int> sliderOf_;  // board index -> slider number, -1 for fixed blocks
 };
 
 template <class Visit>
