@@ -133,16 +133,20 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
         s.line = (s.horizontal ? 0 : 8) + byte;
         s.runs = RunsFor(b.Length(), i == 0);
         s.order = &kPlaceTable[s.horizontal][0][0];
+        // A place further along moves the block's cells a bit in the bitboard of its own
+        // direction, a line of 8 bits in the other.
+        const std::uint64_t rowsAtFirst = Cells(b, 0, true), columnsAtFirst = Cells(b, 0, false);
         for (int v = 0; v <= limit; ++v) {
-            s.rowsMask[v] = Cells(b, v, true);
-            s.columnsMask[v] = Cells(b, v, false);
+            s.rowsMask[v] = rowsAtFirst << (s.horizontal ? v : 8 * v);
+            s.columnsMask[v] = columnsAtFirst << (s.horizontal ? 8 * v : v);
             const Block placed = b.MovedTo(v);
             s.corner[v] = static_cast<std::uint8_t>(placed.Row() * 8 + placed.Column());
             s.code[v] = IdDigits(placed);
         }
-        for (int lo = 0; lo <= limit; ++lo)
-            for (int hi = lo; hi <= limit; ++hi)
-                s.sweep[SpanOf(Pack(lo, hi))] = (hi == lo ? 0 : s.sweep[SpanOf(Pack(lo, hi - 1))]) | s.rowsMask[hi];
+        for (int lo = 0; lo <= limit; ++lo) {
+            std::uint64_t swept = 0;
+            for (int hi = lo; hi <= limit; ++hi) s.sweep[SpanOf(Pack(lo, hi))] = swept |= s.rowsMask[hi];
+        }
         startPosition_.key |= static_cast<std::uint64_t>(along) << s.shift;
         mostMoves_ += static_cast<std::size_t>(limit);
     }
