@@ -80,14 +80,26 @@ double TimedSolve(const Board& board) {
     return us;
 }
 
-// The first search of a fresh process: this program run again, doing nothing else.
-double ColdSolve(const char* self) {
+long PageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// The first search of a fresh process: this program run again, doing nothing else. Also
+// the page faults it took, each a few microseconds on a fresh heap.
+struct Cold {
+    double us = std::nan("");
+    long faults = -1;
+};
+
+Cold ColdSolve(const char* self) {
     const std::string command = std::string("'") + self + "' --cold-solve";
     FILE* out = popen(command.c_str(), "r");
-    double us = std::nan("");
-    if (out && std::fscanf(out, "%lf", &us) != 1) us = std::nan("");
+    Cold cold;
+    if (out && std::fscanf(out, "%lf %ld", &cold.us, &cold.faults) != 2) cold = Cold{};
     if (out) pclose(out);
-    return us;
+    return cold;
 }
 
 double Median(std::vector<double> v) {
@@ -304,7 +316,12 @@ private:
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--cold-solve") {
         const Board board = FromMap(kShortMap);  // parsed before the clock starts, as makijam-solve does
-        std::printf("%.2f\n", TimedSolve(board));
+        // The clock's own first read faults in its code and data, before it reads the time:
+        // read once here, so that the count is the search's alone.
+        benchmark::DoNotOptimize(std::chrono::steady_clock::now());
+        const long before = PageFaults();
+        const double us = TimedSolve(board);
+        std::printf("%.2f %ld\n", us, PageFaults() - before);
         return 0;
     }
     benchmark::Initialize(&argc, argv);
@@ -388,15 +405,21 @@ int main(int argc, char** argv) {
     {
         constexpr int kTimes = 15;
         const Board shortBoard = FromMap(kShortMap);
-        std::vector<double> cold, warm;
+        std::vector<double> cold, coldFaults, warm;
         char self[4096] = {};
         const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-        for (int i = 0; i < kTimes && length > 0; ++i) cold.push_back(ColdSolve(self));
+        for (int i = 0; i < kTimes && length > 0; ++i) {
+            const Cold run = ColdSolve(self);
+            if (std::isnan(run.us)) continue;
+            cold.push_back(run.us);
+            coldFaults.push_back(static_cast<double>(run.faults));
+        }
         for (int i = 0; i < kTimes; ++i) warm.push_back(TimedSolve(shortBoard));
-        std::erase_if(cold, [](double us) { return std::isnan(us); });
         std::printf("\none-shot solve of a 10-move position (51 expanded), search built and run, %d times\n", kTimes);
         if (cold.empty()) std::printf("cold (fresh process): could not run this program again\n");
-        else std::printf("cold (fresh process): median %.1f us, best %.1f us\n", Median(cold), *std::min_element(cold.begin(), cold.end()));
+        else
+            std::printf("cold (fresh process): median %.1f us, best %.1f us, page faults in the search: median %.0f\n",
+                        Median(cold), *std::min_element(cold.begin(), cold.end()), Median(coldFaults));
         std::printf("warm (new search, warm process): median %.1f us, best %.1f us\n", Median(warm),
                     *std::min_element(warm.begin(), warm.end()));
     }

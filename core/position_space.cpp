@@ -103,7 +103,6 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
     // each page of memory it touches first.
     sliders_.reserve(static_cast<std::size_t>(
         std::count_if(blocks.begin(), blocks.end(), [](const Block& b) { return b.BlockType() != obstacleFixed; })));
-    sliderOf_.reserve(blocks.size());
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const Block& b = blocks[i];
         const bool sliding = b.BlockType() != obstacleFixed;
@@ -119,7 +118,6 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
         if (startPosition_.cells[0] & cells) Refuse(i, "overlaps another block");
         startPosition_.cells[0] |= cells;
         startPosition_.cells[1] |= Cells(b, along, false);
-        sliderOf_.push_back(sliding ? static_cast<int>(sliders_.size()) : -1);
         if (!sliding) {
             fixedCorners_ |= std::uint64_t{1} << (b.Row() * 8 + b.Column());
             fixedCodeAt_[b.Row() * 8 + b.Column()] = IdDigits(b);
@@ -135,23 +133,39 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
         s.line = (s.horizontal ? 0 : 8) + byte;
         s.runs = RunsFor(b.Length(), i == 0);
         s.order = &kPlaceTable[s.horizontal][0][0];
+        // A place further along moves the block's cells a bit in the bitboard of its own
+        // direction, a line of 8 bits in the other.
+        const std::uint64_t rowsAtFirst = Cells(b, 0, true), columnsAtFirst = Cells(b, 0, false);
         for (int v = 0; v <= limit; ++v) {
-            s.rowsMask[v] = Cells(b, v, true);
-            s.columnsMask[v] = Cells(b, v, false);
+            s.rowsMask[v] = rowsAtFirst << (s.horizontal ? v : 8 * v);
+            s.columnsMask[v] = columnsAtFirst << (s.horizontal ? 8 * v : v);
             const Block placed = b.MovedTo(v);
             s.corner[v] = static_cast<std::uint8_t>(placed.Row() * 8 + placed.Column());
             s.code[v] = IdDigits(placed);
         }
-        for (int lo = 0; lo <= limit; ++lo)
-            for (int hi = lo; hi <= limit; ++hi)
-                s.sweep[SpanOf(Pack(lo, hi))] = (hi == lo ? 0 : s.sweep[SpanOf(Pack(lo, hi - 1))]) | s.rowsMask[hi];
+        for (int lo = 0; lo <= limit; ++lo) {
+            std::uint64_t swept = 0;
+            for (int hi = lo; hi <= limit; ++hi) s.sweep[SpanOf(Pack(lo, hi))] = swept |= s.rowsMask[hi];
+        }
         startPosition_.key |= static_cast<std::uint64_t>(along) << s.shift;
+        mostMoves_ += static_cast<std::size_t>(limit);
     }
 
     std::uint32_t onRow[8] = {}, onColumn[8] = {};
     for (std::size_t k = 0; k < sliders_.size(); ++k) {
         const Block& b = blocks[sliders_[k].index];
         (b.IsHorizontal() ? onRow[b.Row()] : onColumn[b.Column()]) |= std::uint32_t{1} << k;
+    }
+    // The sliders on the lines before line x [0][x], and from line x on [1][x], of rows and
+    // of columns.
+    std::uint32_t rowsBefore[2][9] = {}, columnsBefore[2][9] = {};
+    for (int x = 0; x < 8; ++x) {
+        rowsBefore[0][x + 1] = rowsBefore[0][x] | onRow[x];
+        columnsBefore[0][x + 1] = columnsBefore[0][x] | onColumn[x];
+    }
+    for (int x = 8; x-- > 0;) {
+        rowsBefore[1][x] = rowsBefore[1][x + 1] | onRow[x];
+        columnsBefore[1][x] = columnsBefore[1][x + 1] | onColumn[x];
     }
     // A move between lo and hi leaves free the span's cells lo .. hi - 1 when the block went
     // to hi, and lo + length .. hi + length - 1 when it went to lo. On its own line only the
@@ -168,19 +182,15 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
             if (start < along(b) && start > nearest[0]) nearest[0] = start, neighbour[0] = std::uint32_t{1} << k;
             if (start > along(b) && start < nearest[1]) nearest[1] = start, neighbour[1] = std::uint32_t{1} << k;
         }
-        const std::uint32_t* crossing = b.IsHorizontal() ? onColumn : onRow;
-        const int limit = (s.index == 0 ? Board::Width + 1 : Board::Width) - b.Length();
-        for (int lo = 0; lo <= limit; ++lo) {
-            // Gathered cell by cell as the span grows: each step frees one more cell.
-            std::uint32_t toLow = neighbour[1], toHigh = neighbour[0];
-            for (int hi = lo; hi <= limit; ++hi) {
-                if (hi > lo) {
-                    toLow |= crossing[hi + b.Length() - 1];
-                    toHigh |= crossing[hi - 1];
-                }
-                s.reopened[0][SpanOf(Pack(lo, hi))] = toLow;
-                s.reopened[1][SpanOf(Pack(lo, hi))] = toHigh;
-            }
+        // Gone to lo, the block left free the lines lo + length .. hi + length - 1; gone to
+        // hi, the lines lo .. hi - 1.
+        const auto& crossing = b.IsHorizontal() ? columnsBefore : rowsBefore;
+        for (int v = 0; v < 8; ++v) {
+            const int past = std::min(v + b.Length(), 8);
+            s.reopenedFrom[0][0][v] = neighbour[1] | crossing[1][past];
+            s.reopenedFrom[0][1][v] = neighbour[1] | crossing[0][past];
+            s.reopenedFrom[1][0][v] = neighbour[0] | crossing[1][v];
+            s.reopenedFrom[1][1][v] = neighbour[0] | crossing[0][v];
         }
     }
 

@@ -21,8 +21,8 @@ class PositionSpace {
 public:
     static constexpr int kMaxSliders = 18;  // sliding blocks of two cells or more on 36 cells
     // Every span a slider can sweep, lo | hi << 3 with lo <= hi <= 5 (the player's last place
-    // is 5, one past the edge), is below this: the per-span tables hold no more, so that a
-    // one-shot search touches fewer pages building them.
+    // is 5, one past the edge), is below this: the per-span table holds no more, so that a
+    // one-shot search touches fewer pages building it.
     static constexpr unsigned kSpans = 48;
 
     struct Position {
@@ -54,9 +54,12 @@ public:
         // swept: the next one on its own line on the side it left, and those on the lines
         // crossing it at the cells the move left free (a crossing line meets the swept cells
         // in one cell, and a run cannot reach a cell the block now covers). By where the
-        // block went, the low end of the span [0] or its high end [1], and the span without
-        // its flag.
-        std::uint32_t reopened[2][kSpans];
+        // block went, the low end of the span [0] or its high end [1]: those a span from
+        // place v [0] or up to place v [1] can reopen (see Reopened). A crossing slider
+        // stands on one line, so the two sets meet in those of the span. Four rows of eight
+        // instead of a table by span keep a slider small: a one-shot search pays for each
+        // page it touches.
+        std::uint32_t reopenedFrom[2][2][8];
     };
 
     // The free run of one slider in one position: it may stand anywhere in [lo, hi].
@@ -68,8 +71,14 @@ public:
     static constexpr unsigned Pack(int lo, int hi) {
         return static_cast<unsigned>(lo) | static_cast<unsigned>(hi) << 3 | (lo < hi ? kCanMove : 0);
     }
-    // Where a packed run's cells are listed (sweep, crossed): the run without its flag.
+    // A packed run without its flag: lo | hi << 3, how the place-order table and a Trail
+    // name a span.
     static constexpr unsigned SpanOf(unsigned packed) { return packed % kCanMove; }
+    // The sliders a move of s over a span can have reopened runs for; toHigh when it went
+    // to the span's high end.
+    static std::uint32_t Reopened(const Slider& s, bool toHigh, unsigned span) {
+        return s.reopenedFrom[toHigh][0][span & 7] & s.reopenedFrom[toHigh][1][(span >> 3) & 7];
+    }
     static Run Unpack(const Slider& s, std::uint64_t key, unsigned packed) {
         return Run{static_cast<int>((key >> s.shift) & 7), static_cast<int>(packed & 7),
                    static_cast<int>((packed >> 3) & 7)};
@@ -83,7 +92,9 @@ public:
     const Board& StartBoard() const { return start_; }
     const Position& Start() const { return startPosition_; }
     const std::vector<Slider>& Sliders() const { return sliders_; }
-    int SliderOf(int blockIndex) const { return sliderOf_[blockIndex]; }
+    // At least as many as the moves of any one position: room a search makes before an
+    // expansion, so that a small search can start in small tables.
+    std::size_t MostMoves() const { return mostMoves_; }
 
     // The packed run of one slider: one look-up on its place and its line's byte.
     static unsigned PackedRun(const Slider& s, const Position& at) {
@@ -176,6 +187,7 @@ private:
     // By the player block's place: the cells it needs free to leave; none where it may not.
     std::uint64_t exitPath_[8] = {};
     int edgePlace_ = 0;  // the player block's place where it touches the right edge
+    std::size_t mostMoves_ = 0;  // every slider's places but one, summed
     std::uint32_t exitClosers_[8] = {};  // by the player block's place, see ExitClosers
     // The fixed blocks' top-left cells (bit row * 8 + col) and their Block IDs by that cell.
     std::uint64_t fixedCorners_ = 0;
@@ -185,7 +197,6 @@ private:
     Board start_;
     Position startPosition_{};
     std::vector<Slider> sliders_;
-    std::vector<int> sliderOf_;  // board index -> slider number, -1 for fixed blocks
 };
 
 template <class Visit>
@@ -206,7 +217,7 @@ bool PositionSpace::ForEachFreshMove(const Position& at, Trail trail, Visit&& vi
     std::uint8_t runs[kMaxSliders];
     std::uint32_t open = 0;
     const bool toHigh = ((at.key >> m.shift) & 7) == ((span >> 3) & 7);
-    for (std::uint32_t crossed = m.reopened[toHigh][span] & before; crossed; crossed &= crossed - 1) {
+    for (std::uint32_t crossed = Reopened(m, toHigh, span) & before; crossed; crossed &= crossed - 1) {
         const int k = std::countr_zero(crossed);
         const unsigned run = PackedRun(sliders[k], at);
         runs[k] = static_cast<std::uint8_t>(run);

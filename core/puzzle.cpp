@@ -13,11 +13,11 @@ namespace {
 constexpr std::uint64_t kPresent = std::uint64_t{1} << 63;  // in every used slot, so that 0 is empty
 constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15ull;  // Fibonacci hashing
 // Small first tables: a one-shot solve of a short puzzle touches no more memory than it
-// needs; a long search grows them in a few early, cheap steps.
-constexpr std::size_t kFirstSlots = 512;
-constexpr std::size_t kFirstNodes = 256;
-// One expansion enters at most this many places: five for each sliding block.
-constexpr std::size_t kMaxPerExpansion = PositionSpace::kMaxSliders * 5;
+// needs (each page a fresh process touches first costs it microseconds); a long search
+// grows them in a few early, cheap steps. The slots grow twice as large at first, four
+// times from kFirstSlots * 2 on.
+constexpr std::size_t kFirstSlots = 256;
+constexpr std::size_t kFirstNodes = 128;
 
 // Where a slot entry's probe starts in a table of 2^(64 - shift) slots.
 inline std::size_t Home(std::uint64_t entry, int shift) { return static_cast<std::size_t>((entry * kHashFactor) >> shift); }
@@ -54,6 +54,7 @@ void Puzzle::Search::Restart(const Board& initial) {
 
 void Puzzle::Search::Begin() {
     const PositionSpace::Position& start = space_.Start();
+    perExpansion_ = space_.MostMoves();
     nodeRoom_ = kFirstNodes;
     if (nodeCapacity_ < nodeRoom_) {
         nodes_.reset(new Node[nodeRoom_]);
@@ -101,14 +102,14 @@ Puzzle::Search::State Puzzle::Search::Run() {
 __attribute__((flatten))
 #endif
 void Puzzle::Search::Expand(std::size_t most) {
-    // One expansion adds at most kMaxPerExpansion nodes and keys: make room first, so that
+    // One expansion adds at most perExpansion_ nodes and keys: make room first, so that
     // neither array moves while it runs and a node can always be written at the tail.
-    if ((tail_ + kMaxPerExpansion) * 2 > slots_.size()) GrowSlots();
-    if (tail_ + kMaxPerExpansion + 1 > nodeRoom_) GrowNodes();  // and one for the goal
+    while ((tail_ + perExpansion_) * 2 > slots_.size()) GrowSlots();
+    while (tail_ + perExpansion_ + 1 > nodeRoom_) GrowNodes();  // and one for the goal
     std::uint64_t* const slots = slots_.data();
     const std::size_t mask = slots_.size() - 1;
     const int hashShift = slotShift_;
-    const std::size_t tailLimit = std::min(slots_.size() / 2 - kMaxPerExpansion, nodeRoom_ - kMaxPerExpansion - 1);
+    const std::size_t tailLimit = std::min(slots_.size() / 2 - perExpansion_, nodeRoom_ - perExpansion_ - 1);
     // The slot holding entry, or the empty slot where it goes.
     auto probe = [=](std::uint64_t entry) {
         std::size_t i = Home(entry, hashShift);
@@ -162,12 +163,13 @@ void Puzzle::Search::GrowNodes() {
     NotePeak(oldBytes);
 }
 
-// Four times larger each time: every growth rehashes every key, at random places. The old
-// table is kept for the next growth, or the next search after a restart.
+// Four times larger each time but the first: every growth rehashes every key, at random
+// places. The old table is kept for the next growth, or the next search after a restart.
 void Puzzle::Search::GrowSlots() {
     std::swap(slots_, oldSlots_);
-    slots_.assign(oldSlots_.size() * 4, 0);
-    slotShift_ -= 2;
+    const int doublings = oldSlots_.size() == kFirstSlots ? 1 : 2;
+    slots_.assign(oldSlots_.size() << doublings, 0);
+    slotShift_ -= doublings;
     NotePeak(oldSlots_.size() * sizeof(std::uint64_t));  // both tables live while the keys move
     const std::size_t mask = slots_.size() - 1;
     for (std::uint64_t entry : oldSlots_) {

@@ -114,6 +114,7 @@ private:
     // The queue: nodes [0, tail_) have been generated, [0, head_) expanded. Before each
     // expansion there is room for all it can add.
     std::unique_ptr<Node[]> nodes_;
+    std::size_t perExpansion_ = 0;  // the most nodes one expansion can add
     std::size_t nodeRoom_ = 0;      // what this search has asked room for
     std::size_t nodeCapacity_ = 0;  // what the array has, after an earlier search perhaps more
     std::size_t head_ = 0;

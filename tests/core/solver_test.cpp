@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <set>
 
 #include "core/puzzle.h"
 #include "support/blocks.h"
@@ -201,6 +202,29 @@ TEST(Solver, RestartedSearchSolvesEachBoardAsAFreshOne) {
     EXPECT_THROW(search.Restart(Board({Player(0), V(1, 1)})), std::invalid_argument);
     EXPECT_EQ(search.GetState(), Puzzle::Search::State::Solved);
     ExpectSameSolution(search.Solution(), Puzzle::FindSolutionBFS(boards.back()), "after a refused restart");
+}
+
+// The search makes room for MostMoves() places before each expansion: a position with more
+// moves would write past its arrays. Every position near crowded random starts, and free
+// boards where each block can reach every place of its line, stay within it.
+TEST(Solver, NoPositionHasMoreMovesThanTheSearchMakesRoomFor) {
+    std::mt19937 rng(20261225);
+    std::vector<Board> starts = {Board({Player(0)}), Board({Player(1), V(0, 5, 2), H(0, 0, 2), H(5, 3, 3)})};
+    for (int i = 0; i < 150; ++i) starts.push_back(RandomBoard(rng, 6 + i % 9));
+    std::size_t checked = 0;
+    for (const Board& start : starts) {
+        const std::size_t most = PositionSpace(start).MostMoves();
+        std::set<std::string> seen{start.ID};
+        std::vector<Board> queue{start};
+        for (std::size_t k = 0; k < queue.size() && k < 300; ++k) {
+            const std::vector<Board> moves = queue[k].GetLegalMoves();
+            ASSERT_LE(moves.size(), most) << queue[k].ID << " near " << start.ID;
+            ++checked;
+            for (const Board& next : moves)
+                if (seen.insert(next.ID).second) queue.push_back(next);
+        }
+    }
+    EXPECT_GE(checked, 10000u);
 }
 
 TEST(Solver, RefusesBoardsItCannotSearch) {
