@@ -284,7 +284,7 @@ void Canvas::BeginFrame(Color background) {
     pendingFill_.reset();
     ++frame_;
     stats_ = {};
-    keptMadeArea_ = 0;
+    keptMadeCost_ = 0;
     clips_.clear();
     commands_.clear();
     laid_ = 0;
@@ -600,7 +600,7 @@ void Canvas::LayTurned(const CanvasTexture& texture, const ScreenRect& dst, floa
         if (const CanvasTexture* made = Kept(key, at, false, [&] {
                 SDL_RenderSetScale(renderer_, sx, sy);
                 SDL_RenderCopyExF(renderer_, texture.Handle(), nullptr, &inCopy, degrees, nullptr, SDL_FLIP_NONE);
-            }, texture))
+            }, texture, true))
             return DrawKept(*made, at, tint);
     }
     if (keep && DrawTurnedCopy(texture, dst, degrees, tint)) return;
@@ -663,7 +663,7 @@ bool Canvas::DrawTurnedCopy(const CanvasTexture& texture, const ScreenRect& dst,
                                 static_cast<float>(texture.Height())};
         SDL_RenderCopyExF(renderer_, texture.Handle(), nullptr, &centred, degrees, nullptr, SDL_FLIP_NONE);
     };
-    const CanvasTexture* made = Kept(key, {0, 0, w, h}, false, turn, texture);
+    const CanvasTexture* made = Kept(key, {0, 0, w, h}, false, turn, texture, true);
     // A picture that keeps turning while it shows larger than its own pixels (a seal slammed
     // down from above) is turned at its own pixels for this frame only: the renderer would
     // stretch it first and turn every pixel of the larger picture. Its tint is laid on while
@@ -792,7 +792,7 @@ const CanvasTexture* Canvas::Stretched(const CanvasTexture& texture, const Piece
 }
 
 const CanvasTexture* Canvas::Kept(const std::string& key, const SDL_Rect& at, bool opaque, const std::function<void()>& paint,
-                                  const CanvasTexture& texture) {
+                                  const CanvasTexture& texture, bool turned) {
     if (keepingUnder_) underKept_.push_back(key);
     KeptEntry& entry = kept_[key];
     entry.streak = entry.lastFrame + 1 == frame_ ? entry.streak + 1 : entry.lastFrame == frame_ ? entry.streak : 1;
@@ -802,9 +802,9 @@ const CanvasTexture* Canvas::Kept(const std::string& key, const SDL_Rect& at, bo
     if (entry.texture || entry.streak < 2) return entry.texture.get();
     // A screen that has just come to rest would make all its copies in one frame: past the
     // budget they wait for the frames after, drawn afresh meanwhile.
-    const long area = static_cast<long>(at.w) * at.h;
-    if (keptMadeArea_ > 0 && keptMadeArea_ + area > KeptBudget()) return nullptr;
-    keptMadeArea_ += area;
+    const long cost = static_cast<long>(at.w) * at.h * (turned ? kTurnCost : 1);
+    if (keptMadeCost_ > 0 && keptMadeCost_ + cost > KeptBudget()) return nullptr;
+    keptMadeCost_ += cost;
     entry.texture = MakeCopy(at, opaque, paint, texture);
     return entry.texture.get();
 }

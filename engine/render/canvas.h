@@ -206,11 +206,17 @@ private:
     // *core is the part of the copy known to be opaque, empty when none is.
     const CanvasTexture* Stretched(const CanvasTexture& texture, const Piece* pieces, int count, SDL_Rect* at, SDL_Rect* core);
     // The copy kept under key, covering at (output pixels): made by paint, drawing texture
-    // onto it, when key is drawn a second frame running; null until then.
+    // onto it, when key is drawn a second frame running; null until then. turned: paint
+    // turns the picture, which costs kTurnCost times a stretch of as many pixels.
     const CanvasTexture* Kept(const std::string& key, const SDL_Rect& at, bool opaque, const std::function<void()>& paint,
-                              const CanvasTexture& texture);
-    // The output pixels of copies one frame may make; the first copy of a frame is always made.
+                              const CanvasTexture& texture, bool turned = false);
+    // What the copies one frame may make cost, in output pixels stretched; the first copy of
+    // a frame is always made.
     long KeptBudget() const;
+    // The renderer turns a picture about sixteen times slower a pixel than it stretches one
+    // (measured on its software target): a popup coming to rest with several tilted pictures
+    // makes their turned copies over a few frames rather than all in one.
+    static constexpr long kTurnCost = 16;
     // A copy covering at, made by paint drawing texture onto a transparent picture.
     std::unique_ptr<CanvasTexture> MakeCopy(const SDL_Rect& at, bool opaque, const std::function<void()>& paint,
                                             const CanvasTexture& texture);
@@ -267,7 +273,7 @@ private:
         int streak = 0;  // frames running it was drawn
     };
     std::unordered_map<std::string, KeptEntry> kept_;  // stretched and turned copies
-    long keptMadeArea_ = 0;  // output pixels of the copies made this frame
+    long keptMadeCost_ = 0;  // what the copies made this frame cost (see KeptBudget)
     bool software_ = false;  // the software renderer draws
     bool caching_ = false;
     struct PendingFill {
