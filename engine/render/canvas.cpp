@@ -312,6 +312,25 @@ void Canvas::LayBackground() {
     stats_ = {};
 }
 
+void Canvas::ReadyUnder(std::size_t bytes, std::size_t upTo) {
+    if (underBytes_ != bytes) {
+        // Left unwritten: a block this large is mapped afresh and costs nothing until touched.
+        underPixels_.reset(new std::uint8_t[bytes]);
+        underBytes_ = bytes;
+        underReady_ = 0;
+        underHeld_ = false;
+    }
+    upTo = std::min(upTo, bytes);
+    if (upTo > underReady_) std::memset(underPixels_.get() + underReady_, 0, upTo - underReady_);
+    underReady_ = std::max(underReady_, upTo);
+}
+
+void Canvas::ReleaseUnder() {
+    underPixels_.reset();
+    underBytes_ = underReady_ = 0;
+    underHeld_ = false;
+}
+
 void Canvas::Record(Command command) {
     if (!clips_.empty()) command.clip = clips_.back();
     if (command.texture) command.textureSerial = command.texture->Serial();
@@ -354,7 +373,7 @@ void Canvas::Lay() {
                 }
         if (veil == commands_.size()) {
             under_.clear();
-            underPixels_ = {};
+            ReleaseUnder();
             underKept_.clear();
             LayBackground();
         } else {
@@ -364,19 +383,22 @@ void Canvas::Lay() {
             while (firstVeil > start && IsVeil(commands_[firstVeil - 1])) --firstVeil;
             const auto at = [&](std::size_t i) { return commands_.begin() + static_cast<long>(i); };
             const bool sameUnder = underBackground_ == background_ && std::equal(at(start), at(firstVeil), under_.begin(), under_.end());
-            const bool sameVeils = sameUnder && std::equal(at(firstVeil), at(veil + 1), veils_.begin(), veils_.end());
+            const bool veilsStill = std::equal(at(firstVeil), at(veil + 1), veils_.begin(), veils_.end());
+            const bool sameVeils = sameUnder && veilsStill;
             const std::size_t bytes = static_cast<std::size_t>(surface_->pitch) * surface_->h;
             const auto keep = [&](bool withVeils) {
                 FlushFill();
                 SDL_RenderFlush(renderer_);
-                underPixels_.resize(bytes);
-                std::memcpy(underPixels_.data(), surface_->pixels, bytes);
+                ReadyUnder(bytes, 0);
+                std::memcpy(underPixels_.get(), surface_->pixels, bytes);
+                underReady_ = bytes;
+                underHeld_ = true;
                 underWithVeils_ = withVeils;
             };
-            const bool restored = sameUnder && underPixels_.size() == bytes && (!underWithVeils_ || sameVeils);
+            const bool restored = sameUnder && underHeld_ && underBytes_ == bytes && (!underWithVeils_ || sameVeils);
             if (restored) {
                 SDL_RenderFlush(renderer_);
-                std::memcpy(surface_->pixels, underPixels_.data(), bytes);
+                std::memcpy(surface_->pixels, underPixels_.get(), bytes);
                 for (const std::string& key : underKept_)
                     if (auto it = kept_.find(key); it != kept_.end()) it->second.lastFrame = frame_;
                 appliedClip_.reset();
@@ -392,7 +414,9 @@ void Canvas::Lay() {
                 } else {
                     under_.assign(at(start), at(firstVeil));
                     underBackground_ = background_;
-                    underPixels_ = {};
+                    underHeld_ = false;
+                    // Not while the veil fades in: the popup's opening frames are its busiest.
+                    if (veilsStill) ReadyUnder(bytes, underReady_ + kUnderSlice);
                 }
             }
             if (!restored || !underWithVeils_) {

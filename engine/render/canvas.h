@@ -174,6 +174,14 @@ private:
     bool Covers(const Command& command) const;
     bool IsVeil(const Command& command) const;
     void LayBackground();
+    // Readies the memory for the copy of a target of bytes: allocated when there is none of
+    // that size, and written once up to upTo bytes. A fresh block of megabytes costs its
+    // first writes a page fault every four kilobytes, several milliseconds for a dense
+    // screen: while a popup's veil holds still over a screen that still moves, a slice a
+    // frame is readied, so the frame the screen comes to rest only copies it.
+    void ReadyUnder(std::size_t bytes, std::size_t upTo);
+    void ReleaseUnder();
+    static constexpr std::size_t kUnderSlice = 512 * 1024;
     void LayFill(const ScreenRect& rect, Color color);
     void LayRoundedFill(const ScreenRect& rect, float radius, Color color);
     void LayPicture(const CanvasTexture& texture, const ScreenRect& dst, Color tint);
@@ -247,7 +255,10 @@ private:
     std::vector<Command> under_;
     std::vector<Command> veils_;  // the veils over it last frame
     Color underBackground_;
-    std::vector<std::uint8_t> underPixels_;
+    std::unique_ptr<std::uint8_t[]> underPixels_;  // allocated ahead, see ReadyUnder
+    std::size_t underBytes_ = 0;                   // their size
+    std::size_t underReady_ = 0;                   // how many of them are written once, so resident
+    bool underHeld_ = false;                       // they hold the screen under the veils
     bool underWithVeils_ = false;  // the pixels hold the veils too
     std::vector<std::string> underKept_;
     bool keepingUnder_ = false;  // the screen under the veil is being laid for keeping
