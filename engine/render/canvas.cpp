@@ -310,7 +310,7 @@ void Canvas::BeginFrame(Color background) {
     pendingFill_.reset();
     ++frame_;
     stats_ = {};
-    keptMadeArea_ = 0;
+    keptMadeCost_ = 0;
     clips_.clear();
     commands_.clear();
     laid_ = 0;
@@ -336,6 +336,25 @@ void Canvas::LayBackground() {
     SDL_RenderClear(renderer_);
     LayFill({0, 0, kLogicalWidth, kLogicalHeight}, background);
     stats_ = {};
+}
+
+void Canvas::ReadyUnder(std::size_t bytes, std::size_t upTo) {
+    if (underBytes_ != bytes) {
+        // Left unwritten: a block this large is mapped afresh and costs nothing until touched.
+        underPixels_.reset(new std::uint8_t[bytes]);
+        underBytes_ = bytes;
+        underReady_ = 0;
+        underHeld_ = false;
+    }
+    upTo = std::min(upTo, bytes);
+    if (upTo > underReady_) std::memset(underPixels_.get() + underReady_, 0, upTo - underReady_);
+    underReady_ = std::max(underReady_, upTo);
+}
+
+void Canvas::ReleaseUnder() {
+    underPixels_.reset();
+    underBytes_ = underReady_ = 0;
+    underHeld_ = false;
 }
 
 void Canvas::Record(Command command) {
@@ -380,7 +399,7 @@ void Canvas::Lay() {
                 }
         if (veil == commands_.size()) {
             under_.clear();
-            underPixels_ = {};
+            ReleaseUnder();
             underKept_.clear();
             LayBackground();
         } else {
@@ -390,19 +409,22 @@ void Canvas::Lay() {
             while (firstVeil > start && IsVeil(commands_[firstVeil - 1])) --firstVeil;
             const auto at = [&](std::size_t i) { return commands_.begin() + static_cast<long>(i); };
             const bool sameUnder = underBackground_ == background_ && std::equal(at(start), at(firstVeil), under_.begin(), under_.end());
-            const bool sameVeils = sameUnder && std::equal(at(firstVeil), at(veil + 1), veils_.begin(), veils_.end());
+            const bool veilsStill = std::equal(at(firstVeil), at(veil + 1), veils_.begin(), veils_.end());
+            const bool sameVeils = sameUnder && veilsStill;
             const std::size_t bytes = static_cast<std::size_t>(surface_->pitch) * surface_->h;
             const auto keep = [&](bool withVeils) {
                 FlushFill();
                 SDL_RenderFlush(renderer_);
-                underPixels_.resize(bytes);
-                std::memcpy(underPixels_.data(), surface_->pixels, bytes);
+                ReadyUnder(bytes, 0);
+                std::memcpy(underPixels_.get(), surface_->pixels, bytes);
+                underReady_ = bytes;
+                underHeld_ = true;
                 underWithVeils_ = withVeils;
             };
-            const bool restored = sameUnder && underPixels_.size() == bytes && (!underWithVeils_ || sameVeils);
+            const bool restored = sameUnder && underHeld_ && underBytes_ == bytes && (!underWithVeils_ || sameVeils);
             if (restored) {
                 SDL_RenderFlush(renderer_);
-                std::memcpy(surface_->pixels, underPixels_.data(), bytes);
+                std::memcpy(surface_->pixels, underPixels_.get(), bytes);
                 for (const std::string& key : underKept_)
                     if (auto it = kept_.find(key); it != kept_.end()) it->second.lastFrame = frame_;
                 appliedClip_.reset();
@@ -418,7 +440,9 @@ void Canvas::Lay() {
                 } else {
                     under_.assign(at(start), at(firstVeil));
                     underBackground_ = background_;
-                    underPixels_ = {};
+                    underHeld_ = false;
+                    // Not while the veil fades in: the popup's opening frames are its busiest.
+                    if (veilsStill) ReadyUnder(bytes, underReady_ + kUnderSlice);
                 }
             }
             if (!restored || !underWithVeils_) {
@@ -626,7 +650,7 @@ void Canvas::LayTurned(const CanvasTexture& texture, const ScreenRect& dst, floa
         if (const CanvasTexture* made = Kept(key, at, false, [&] {
                 SDL_RenderSetScale(renderer_, sx, sy);
                 SDL_RenderCopyExF(renderer_, texture.Handle(), nullptr, &inCopy, degrees, nullptr, SDL_FLIP_NONE);
-            }, texture))
+            }, texture, true))
             return DrawKept(*made, at, tint);
     }
     if (keep && DrawTurnedCopy(texture, dst, degrees, tint)) return;
@@ -689,7 +713,7 @@ bool Canvas::DrawTurnedCopy(const CanvasTexture& texture, const ScreenRect& dst,
                                 static_cast<float>(texture.Height())};
         SDL_RenderCopyExF(renderer_, texture.Handle(), nullptr, &centred, degrees, nullptr, SDL_FLIP_NONE);
     };
-    const CanvasTexture* made = Kept(key, {0, 0, w, h}, false, turn, texture);
+    const CanvasTexture* made = Kept(key, {0, 0, w, h}, false, turn, texture, true);
     // A picture that keeps turning while it shows larger than its own pixels (a seal slammed
     // down from above) is turned at its own pixels for this frame only: the renderer would
     // stretch it first and turn every pixel of the larger picture. Its tint is laid on while
@@ -818,7 +842,7 @@ const CanvasTexture* Canvas::Stretched(const CanvasTexture& texture, const Piece
 }
 
 const CanvasTexture* Canvas::Kept(const std::string& key, const SDL_Rect& at, bool opaque, const std::function<void()>& paint,
-                                  const CanvasTexture& texture) {
+                                  const CanvasTexture& texture, bool turned) {
     if (keepingUnder_) underKept_.push_back(key);
     KeptEntry& entry = kept_[key];
     entry.streak = entry.lastFrame + 1 == frame_ ? entry.streak + 1 : entry.lastFrame == frame_ ? entry.streak : 1;
@@ -828,9 +852,9 @@ const CanvasTexture* Canvas::Kept(const std::string& key, const SDL_Rect& at, bo
     if (entry.texture || entry.streak < 2) return entry.texture.get();
     // A screen that has just come to rest would make all its copies in one frame: past the
     // budget they wait for the frames after, drawn afresh meanwhile.
-    const long area = static_cast<long>(at.w) * at.h;
-    if (keptMadeArea_ > 0 && keptMadeArea_ + area > KeptBudget()) return nullptr;
-    keptMadeArea_ += area;
+    const long cost = static_cast<long>(at.w) * at.h * (turned ? kTurnCost : 1);
+    if (keptMadeCost_ > 0 && keptMadeCost_ + cost > KeptBudget()) return nullptr;
+    keptMadeCost_ += cost;
     entry.texture = MakeCopy(at, opaque, paint, texture);
     return entry.texture.get();
 }

@@ -174,6 +174,14 @@ private:
     bool Covers(const Command& command) const;
     bool IsVeil(const Command& command) const;
     void LayBackground();
+    // Readies the memory for the copy of a target of bytes: allocated when there is none of
+    // that size, and written once up to upTo bytes. A fresh block of megabytes costs its
+    // first writes a page fault every four kilobytes, several milliseconds for a dense
+    // screen: while a popup's veil holds still over a screen that still moves, a slice a
+    // frame is readied, so the frame the screen comes to rest only copies it.
+    void ReadyUnder(std::size_t bytes, std::size_t upTo);
+    void ReleaseUnder();
+    static constexpr std::size_t kUnderSlice = 512 * 1024;
     void LayFill(const ScreenRect& rect, Color color);
     void LayRoundedFill(const ScreenRect& rect, float radius, Color color);
     void LayPicture(const CanvasTexture& texture, const ScreenRect& dst, Color tint);
@@ -208,11 +216,17 @@ private:
     // *core is the part of the copy known to be opaque, empty when none is.
     const CanvasTexture* Stretched(const CanvasTexture& texture, const Piece* pieces, int count, SDL_Rect* at, SDL_Rect* core);
     // The copy kept under key, covering at (output pixels): made by paint, drawing texture
-    // onto it, when key is drawn a second frame running; null until then.
+    // onto it, when key is drawn a second frame running; null until then. turned: paint
+    // turns the picture, which costs kTurnCost times a stretch of as many pixels.
     const CanvasTexture* Kept(const std::string& key, const SDL_Rect& at, bool opaque, const std::function<void()>& paint,
-                              const CanvasTexture& texture);
-    // The output pixels of copies one frame may make; the first copy of a frame is always made.
+                              const CanvasTexture& texture, bool turned = false);
+    // What the copies one frame may make cost, in output pixels stretched; the first copy of
+    // a frame is always made.
     long KeptBudget() const;
+    // The renderer turns a picture about sixteen times slower a pixel than it stretches one
+    // (measured on its software target): a popup coming to rest with several tilted pictures
+    // makes their turned copies over a few frames rather than all in one.
+    static constexpr long kTurnCost = 16;
     // A copy covering at, made by paint drawing texture onto a transparent picture.
     std::unique_ptr<CanvasTexture> MakeCopy(const SDL_Rect& at, bool opaque, const std::function<void()>& paint,
                                             const CanvasTexture& texture);
@@ -243,7 +257,10 @@ private:
     std::vector<Command> under_;
     std::vector<Command> veils_;  // the veils over it last frame
     Color underBackground_;
-    std::vector<std::uint8_t> underPixels_;
+    std::unique_ptr<std::uint8_t[]> underPixels_;  // allocated ahead, see ReadyUnder
+    std::size_t underBytes_ = 0;                   // their size
+    std::size_t underReady_ = 0;                   // how many of them are written once, so resident
+    bool underHeld_ = false;                       // they hold the screen under the veils
     bool underWithVeils_ = false;  // the pixels hold the veils too
     std::vector<std::string> underKept_;
     bool keepingUnder_ = false;  // the screen under the veil is being laid for keeping
@@ -270,7 +287,7 @@ private:
         int streak = 0;  // frames running it was drawn
     };
     std::unordered_map<std::string, KeptEntry> kept_;  // stretched and turned copies
-    long keptMadeArea_ = 0;  // output pixels of the copies made this frame
+    long keptMadeCost_ = 0;  // what the copies made this frame cost (see KeptBudget)
     bool software_ = false;  // the software renderer draws
     bool caching_ = false;
     struct PendingFill {

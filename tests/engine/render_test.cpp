@@ -441,7 +441,7 @@ TEST_P(KeptCopies, DrawTheSamePixelsAsDrawingAfresh) {
         EXPECT_TRUE(button && logo) << error;
         Image frame;
         int kept = 0;
-        for (int i = 0; i < 3; ++i) {  // the first frames make the copies, the last draws from them
+        for (int i = 0; i < 4; ++i) {  // the first frames make the copies, the last draws from them
             canvas->BeginFrame({0xFF, 0xF6, 0xE8, 255});
             canvas->DrawTextureNineSlice(*button, {40.3f, 30.7f, 611.9f, 263.4f}, {56, 56, 56, 56});
             canvas->DrawTextureNineSlice(*button, {700.5f, 20.25f, 300, 100}, {56, 56, 56, 56}, {200, 230, 255, 160}, 0.7f);
@@ -494,6 +494,44 @@ TEST_P(KeptCopies, AScreenComingToRestSpreadsItsCopiesOverFrames) {
     EXPECT_GT(kept[1], 0);
     EXPECT_LT(kept[1], 12);
     EXPECT_EQ(kept[3], 12);
+    ASSERT_EQ(fromCopies.size(), afresh.size());
+    EXPECT_EQ(DifferingColours(fromCopies, afresh), 0u);
+}
+
+// A popup with tilted pictures coming to rest (a card's star slots and badges) turns its
+// copies over the next frames, as many a frame as turning them costs, drawing the rest
+// afresh meanwhile, to the same pixels.
+TEST_P(KeptCopies, TiltedPicturesComingToRestTurnTheirCopiesOverFrames) {
+    constexpr int kTilted = 6;
+    auto draw = [&](bool keep, std::vector<int>* keptPerFrame) {
+        std::string error;
+        auto canvas = Target(keep);
+        const CanvasTexture* logo = canvas->LoadTexture(kArtDir + "logo.svg", &error);
+        EXPECT_TRUE(logo) << error;
+        Image frame;
+        for (int i = 0; i < 8; ++i) {
+            canvas->BeginFrame({0xFF, 0xF6, 0xE8, 255});
+            for (int k = 0; k < kTilted; ++k)
+                canvas->DrawTextureRotated(*logo, {60.5f + 330 * (k % 3), 300.25f + 400 * (k / 3), 200 + 10.0f * k, 160}, k % 2 ? 12 : -12,
+                                           kWhite);
+            frame = canvas->ReadPixels();
+            if (keptPerFrame) keptPerFrame->push_back(canvas->FrameStats().keptDrawn);
+            canvas->EndFrame();
+        }
+        return frame.pixels;
+    };
+    std::vector<int> kept;
+    const std::vector<std::uint32_t> afresh = draw(false, nullptr), fromCopies = draw(true, &kept);
+    ASSERT_EQ(kept.size(), 8u);
+    if (Letterboxed()) {
+        EXPECT_EQ(kept.back(), 0);  // turned afresh there
+    } else {
+        // None on the first frame; some but not all on the second; all by the last.
+        EXPECT_EQ(kept[0], 0);
+        EXPECT_GT(kept[1], 0);
+        EXPECT_LT(kept[1], kTilted);
+        EXPECT_EQ(kept.back(), kTilted);
+    }
     ASSERT_EQ(fromCopies.size(), afresh.size());
     EXPECT_EQ(DifferingColours(fromCopies, afresh), 0u);
 }
@@ -612,9 +650,10 @@ TEST_P(KeptCopies, TurnedPicturesThatChangeStayCloseToTurningAfresh) {
             }
         }
         EXPECT_LT(far, static_cast<std::size_t>(a.count / 20)) << "frame " << frame << " of " << a.count << " inked pixels";
-        // The turning one comes from a copy turned for its frame; from the second frame the
-        // other two come from their kept turned copies (letterboxed targets turn afresh).
-        EXPECT_EQ(canvases[1]->FrameStats().keptDrawn, Letterboxed() ? 0 : frame > 0 ? 3 : 1);
+        // The turning one comes from a copy turned for its frame; the other two are turned
+        // once they hold still, one a frame, and come from their kept turned copies from then
+        // on (letterboxed targets turn afresh).
+        EXPECT_EQ(canvases[1]->FrameStats().keptDrawn, Letterboxed() ? 0 : std::min(frame + 1, 3));
     }
 }
 
