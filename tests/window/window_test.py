@@ -57,13 +57,26 @@ class Display:
         if not number:
             raise Failure("Xvfb did not start")
         self.env = dict(os.environ, DISPLAY=":" + number)
-        self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wm = self._start_wm()
         deadline = time.monotonic() + LIMIT
         while "_NET_SUPPORTING_WM_CHECK(WINDOW)" not in run("xprop", "-root", env=self.env, check=False):
-            if time.monotonic() > deadline:
+            if self.wm.poll() is not None:
+                # A window manager that gave up (on a loaded machine it may lose a race with the
+                # new server) is started again; what it said goes into the failure.
+                self.wm_log.seek(0)
+                said = self.wm_log.read().strip()
+                if time.monotonic() > deadline:
+                    raise Failure(f"the window manager ended with {self.wm.returncode}: {said[-500:]}")
+                self.wm = self._start_wm()
+            elif time.monotonic() > deadline:
                 raise Failure("the window manager did not start")
             time.sleep(0.05)
         return self
+
+    def _start_wm(self):
+        # Its messages go to a file, not a pipe nobody reads while it runs.
+        self.wm_log = tempfile.TemporaryFile(mode="w+")
+        return subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=self.wm_log)
 
     def __exit__(self, *exc):
         for p in (self.wm, self.server):
