@@ -122,6 +122,9 @@ public:
     void Prefetch(const std::vector<std::string>& paths);
     // A texture for text, made on first use and kept while it is drawn.
     const CanvasTexture* TextTexture(std::string_view text, const TextStyle& style);
+    // The texture TextTexture has made for text, kept on as if drawn; null when none is made
+    // (and none is made here).
+    const CanvasTexture* MadeTextTexture(std::string_view text, const TextStyle& style);
 
     TextEngine& Text() { return text_; }
 
@@ -181,6 +184,7 @@ private:
     void LayNineSlice(const CanvasTexture& texture, const ScreenRect& dst, const Insets& border, Color tint, float borderScale);
     std::unique_ptr<CanvasTexture> MakeTexture(const Image& image);
     static std::string PictureKey(const std::string& path, float scale);
+    std::string TextKey(std::string_view text, const TextStyle& style);
     void ApplyClip();
     bool Culled(const ScreenRect& rect) const;
     // Sets the texture's tint and the cheapest blend that draws it the same: an opaque

@@ -37,7 +37,12 @@ public:
     };
     Extent TextExtent(Canvas& canvas, const WidgetPlacement& at);
 
+    // Whether nothing of the text can show inside clip (logical screen), judged from a box
+    // sure to hold it without making it.
+    bool SurelyOutside(const ScreenRect& clip, const WidgetPlacement& at) const;
+
 private:
+    TextStyle DrawnStyle(const WidgetPlacement& at) const;
     Extent Place(const CanvasTexture& texture, const WidgetPlacement& at) const;
     const CanvasTexture* Texture(Canvas& canvas, const WidgetPlacement& at) const;
 };

@@ -218,17 +218,33 @@ void WidgetLayer::MakeShownPictures(World& world) {
     }
 }
 
+namespace {
+
+std::vector<Ref<Label>> LabelsUnder(SceneObject& root) {
+    std::vector<Ref<Label>> labels;
+    root.Visit([&](SceneObject& object) {
+        for (Label* label : object.GetComponents<Label>()) labels.emplace_back(label);
+        return true;
+    });
+    return labels;
+}
+
+}  // namespace
+
 void WidgetLayer::MakeTextsAhead(const std::vector<SceneObject*>& roots, int perFrame) {
     if (!canvas_) return;
     textsPerFrame_ = static_cast<std::size_t>(std::max(1, perFrame));
     textsAskedThisFrame_ = true;
-    for (SceneObject* root : roots) {
-        if (!root) continue;
-        root->Visit([&](SceneObject& object) {
-            for (Label* label : object.GetComponents<Label>()) waitingTexts_.emplace_back(label);
-            return true;
-        });
-    }
+    for (SceneObject* root : roots)
+        if (root)
+            for (Ref<Label>& label : LabelsUnder(*root)) waitingTexts_.push_back(std::move(label));
+}
+
+void WidgetLayer::MakeTextsSoon(SceneObject& root) {
+    if (!canvas_) return;
+    textsAskedThisFrame_ = true;
+    const std::vector<Ref<Label>> labels = LabelsUnder(root);
+    waitingTexts_.insert(waitingTexts_.begin(), labels.begin(), labels.end());
 }
 
 std::size_t WidgetLayer::MakeWaitingTexts(World& world, std::size_t count) {
