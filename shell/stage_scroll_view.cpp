@@ -24,7 +24,7 @@ void StageScrollViewItem::SetData(std::shared_ptr<const DataBase> entry) {
     // A row is given its stages while it waits past an edge of the window, where its new
     // numbers are not drawn yet: they are made over the next frames, before it scrolls in,
     // rather than all on the frame it shows.
-    if (engine::World* world = Object().GetWorld()) engine::WidgetLayer::For(*world).MakeTextsSoon(Object());
+    if (engine::World* world = Object().GetWorld()) engine::WidgetLayer::For(*world).MakeTextsSoon(Object(), kTextsAheadPerFrame);
 }
 
 ScrollViewBase::DataList StageScrollView::GetDatas() const {

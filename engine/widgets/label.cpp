@@ -71,13 +71,15 @@ Label::Extent Label::TextExtent(Canvas& canvas, const WidgetPlacement& at) {
     return texture ? Place(*texture, at) : Extent{{at.rect.x + at.rect.w / 2, at.rect.y + at.rect.h / 2, 0, 0}, 1};
 }
 
+void Label::KeepMadeText(Canvas& canvas, const WidgetPlacement& at) const {
+    if (!text.empty()) canvas.MadeTextTexture(text, DrawnStyle(at));
+}
+
 void Label::Draw(Canvas& canvas, const WidgetPlacement& at) {
-    if (text.empty()) return;
     // Out of the clip nothing shows, so a text not made yet is left for later (a list's row
-    // waiting past its window's edge has its text made ahead, or when it scrolls in); one
-    // made is kept on as if drawn.
-    const bool outside = SurelyOutside(canvas.CurrentClip(), at);
-    const CanvasTexture* texture = outside ? canvas.MadeTextTexture(text, DrawnStyle(at)) : Texture(canvas, at);
+    // waiting past its window's edge has its text made ahead, or when it scrolls in).
+    if (SurelyOutside(canvas.CurrentClip(), at)) return KeepMadeText(canvas, at);
+    const CanvasTexture* texture = Texture(canvas, at);
     if (!texture) return;
     canvas.DrawTextureRotated(*texture, Place(*texture, at).rect, at.degrees, {255, 255, 255, at.color.a});
 }

@@ -41,6 +41,10 @@ public:
     // sure to hold it without making it.
     bool SurelyOutside(const ScreenRect& clip, const WidgetPlacement& at) const;
 
+    // For a label hidden this frame: the text already made for it is kept on as if drawn,
+    // and none is made.
+    void KeepMadeText(Canvas& canvas, const WidgetPlacement& at) const;
+
 private:
     TextStyle DrawnStyle(const WidgetPlacement& at) const;
     Extent Place(const CanvasTexture& texture, const WidgetPlacement& at) const;

@@ -240,8 +240,9 @@ void WidgetLayer::MakeTextsAhead(const std::vector<SceneObject*>& roots, int per
             for (Ref<Label>& label : LabelsUnder(*root)) waitingTexts_.push_back(std::move(label));
 }
 
-void WidgetLayer::MakeTextsSoon(SceneObject& root) {
+void WidgetLayer::MakeTextsSoon(SceneObject& root, int perFrame) {
     if (!canvas_) return;
+    textsPerFrame_ = static_cast<std::size_t>(std::max(1, perFrame));
     textsAskedThisFrame_ = true;
     const std::vector<Ref<Label>> labels = LabelsUnder(root);
     waitingTexts_.insert(waitingTexts_.begin(), labels.begin(), labels.end());
@@ -287,10 +288,39 @@ void WidgetLayer::Collect(World& world) {
     });
 }
 
+namespace {
+
+// Whether the item hides the whole logical screen under it: an opaque picture at full alpha,
+// unturned and uncut, over every logical pixel (a screen change's curtain).
+bool HidesScreen(Canvas& canvas, const WidgetLayer::Item& item) {
+    const auto* sprite = dynamic_cast<const Sprite*>(item.widget);
+    const WidgetPlacement& at = item.placement;
+    if (!sprite || sprite->picture.empty() || sprite->fillAmount < 1 || at.color.a != 255 || at.degrees != 0) return false;
+    auto coversScreen = [](const ScreenRect& r) {
+        return r.x <= 0 && r.y <= 0 && r.Right() >= Screen::kLogicalWidth && r.Bottom() >= Screen::kLogicalHeight;
+    };
+    if (!coversScreen(at.rect) || (item.clipped && !coversScreen(item.clip))) return false;
+    const CanvasTexture* texture = canvas.LoadTexture(sprite->picture);
+    return texture && texture->Opaque();
+}
+
+}  // namespace
+
 void WidgetLayer::Draw(Canvas& canvas) {
+    // The labels under a picture that hides the whole screen show nothing: none of their
+    // texts is made there (the screen a curtain has just come down over has its texts made
+    // ahead while the curtain holds).
+    std::size_t hidden = items_.size();
+    while (hidden > 0 && !HidesScreen(canvas, items_[hidden - 1])) --hidden;
     bool clipping = false;
     ScreenRect current;
-    for (const Item& item : items_) {
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Item& item = items_[i];
+        if (i + 1 < hidden)
+            if (auto* label = dynamic_cast<Label*>(item.widget)) {
+                label->KeepMadeText(canvas, item.placement);
+                continue;
+            }
         if (item.clipped != clipping || (item.clipped && !(item.clip == current))) {
             if (clipping) canvas.PopClip();
             if (item.clipped) canvas.PushClip(item.clip);
