@@ -203,7 +203,7 @@ int ScrollViewBase::GetMaxItemNum() const {
     const engine::Panel* panel = view ? view->GetPanel() : nullptr;
     if (!panel || GetItemSize() <= 0) return 0;
     const engine::Rect2D r = panel->FinalClipRegion();
-    return static_cast<int>((IsVertical() ? r.size.y : r.size.x) / GetItemSize()) + 4 + extraRows;
+    return static_cast<int>((IsVertical() ? r.size.y : r.size.x) / GetItemSize()) + 4;
 }
 
 bool ScrollViewBase::AllFit() const {

@@ -97,9 +97,6 @@ public:
     engine::Ref<engine::SceneObject> maxDistanceMark;
     engine::Ref<engine::SceneObject> centerMark;
     int itemPoolSize = 5;
-    // Rows made beyond what the window calls for: a recycled row then waits further past
-    // the window's edge before it scrolls in, time to make what it shows ahead.
-    int extraRows = 0;
     engine::Ref<engine::ScrollBar> scrollbar;
 
     // ---- state ----
@@ -173,7 +170,7 @@ public:
     // The size the visibility tests use.
     virtual float GetItemVisualSize() const { return GetItemSize(); }
     float GetItemVisualHalfSize() const { return GetItemVisualSize() / 2; }
-    // The rows the clip window calls for: its length over the pitch, plus 4, plus extraRows.
+    // The rows the clip window calls for: its length over the pitch, plus 4.
     int GetMaxItemNum() const;
 
     virtual void OnClick_Item(int, const ScrollViewItemBase::DataBase&) {}

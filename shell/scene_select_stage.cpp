@@ -32,9 +32,6 @@ constexpr float kListCentreY = -200;
 // further are kEdgeScale of it.
 constexpr float kEdgeScale = 0.9f;
 constexpr float kScaleReach = 900;
-// Two rows more than the window needs wait past its edges, so that a recycled row's numbers
-// are made over the frames before it scrolls in.
-constexpr int kExtraRows = 2;
 
 }  // namespace
 
@@ -168,7 +165,6 @@ SceneSelectStage& SceneSelectStage::Build(engine::SceneObject& parent) {
     list.scaleFactor = kEdgeScale;
     list.scaleMax = 1 / kEdgeScale - 1;
     list.distLimit = kScaleReach;
-    list.extraRows = kExtraRows;
     list.itemPrefab = [](engine::SceneObject& parentOfRow) -> ScrollViewItemBase& {
         engine::SceneObject& row = *parentOfRow.CreateChild("row");
         auto& item = row.AddComponent<StageScrollViewItem>();

@@ -5,8 +5,6 @@
 
 #include "catalogue/global_data.h"
 #include "catalogue/table_stage.h"
-#include "engine/widgets/widget.h"
-#include "engine/world.h"
 #include "shell/game_manager.h"
 
 void StageScrollViewItem::SetData(std::shared_ptr<const DataBase> entry) {
@@ -21,10 +19,6 @@ void StageScrollViewItem::SetData(std::shared_ptr<const DataBase> entry) {
         button->Object().SetActive(shown);
         if (shown) button->Set(id);
     }
-    // A row is given its stages while it waits past an edge of the window, where its new
-    // numbers are not drawn yet: they are made over the next frames, before it scrolls in,
-    // rather than all on the frame it shows.
-    if (engine::World* world = Object().GetWorld()) engine::WidgetLayer::For(*world).MakeTextsSoon(Object(), kTextsAheadPerFrame);
 }
 
 ScrollViewBase::DataList StageScrollView::GetDatas() const {

@@ -14,10 +14,6 @@ public:
         int endIndex = 0;
     };
 
-    // Texts of a row's new stages made a frame: its five are made in the frames it waits
-    // past the window's edge at a brisk drag.
-    static constexpr int kTextsAheadPerFrame = 2;
-
     Data realData;
     std::vector<engine::Ref<StageButton>> stageButtons;
     // The buttons' holder, which the scale effect scales; the row itself keeps its full

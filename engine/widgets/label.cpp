@@ -1,8 +1,6 @@
 // Labels: rasterised at the widget's unscaled size and stretched by its scale, so a popup's opening scale makes no new texture per frame.
 #include "engine/widgets/label.h"
 
-#include <algorithm>
-
 namespace engine {
 
 TextStyle Label::Style(float pixelsPerUnit) const {
@@ -28,26 +26,6 @@ TextStyle Label::DrawnStyle(const WidgetPlacement& at) const {
 const CanvasTexture* Label::Texture(Canvas& canvas, const WidgetPlacement& at) const {
     if (text.empty()) return nullptr;
     return canvas.TextTexture(text, DrawnStyle(at));
-}
-
-bool Label::SurelyOutside(const ScreenRect& clip, const WidgetPlacement& at) const {
-    // A turned label, or one free to run past its box in width, is never judged here.
-    const ScreenRect& box = at.rect;
-    const bool fits = shrinkToFit && !box.Empty();
-    if (at.degrees != 0 || (wrapWidth > 0 && !fits)) return false;
-    // Across, a fitted single line keeps inside its box; other text may spill either way,
-    // so only its height is judged.
-    const bool fitsAcross = fits && wrapWidth <= 0;
-    // Down, the text is centred on the box: fitted wrapped lines keep inside it, and a line
-    // is given three times its size, which holds any face's line height and the effect.
-    float half = box.h / 2;
-    if (wrapWidth <= 0) {
-        const float lines = 1.0f + static_cast<float>(std::count(text.begin(), text.end(), '\n'));
-        half = std::max(half, lines * (3 * fontSize + 2 * effectSize) * at.pixelsPerUnit * at.scale.y / 2);
-    }
-    const float middle = box.y + box.h / 2;
-    if (middle + half < clip.y || middle - half > clip.Bottom()) return true;
-    return fitsAcross && (box.Right() < clip.x || box.x > clip.Right());
 }
 
 Label::Extent Label::Place(const CanvasTexture& texture, const WidgetPlacement& at) const {
@@ -76,9 +54,6 @@ void Label::KeepMadeText(Canvas& canvas, const WidgetPlacement& at) const {
 }
 
 void Label::Draw(Canvas& canvas, const WidgetPlacement& at) {
-    // Out of the clip nothing shows, so a text not made yet is left for later (a list's row
-    // waiting past its window's edge has its text made ahead, or when it scrolls in).
-    if (SurelyOutside(canvas.CurrentClip(), at)) return KeepMadeText(canvas, at);
     const CanvasTexture* texture = Texture(canvas, at);
     if (!texture) return;
     canvas.DrawTextureRotated(*texture, Place(*texture, at).rect, at.degrees, {255, 255, 255, at.color.a});

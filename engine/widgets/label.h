@@ -37,10 +37,6 @@ public:
     };
     Extent TextExtent(Canvas& canvas, const WidgetPlacement& at);
 
-    // Whether nothing of the text can show inside clip (logical screen), judged from a box
-    // sure to hold it without making it.
-    bool SurelyOutside(const ScreenRect& clip, const WidgetPlacement& at) const;
-
     // For a label hidden this frame: the text already made for it is kept on as if drawn,
     // and none is made.
     void KeepMadeText(Canvas& canvas, const WidgetPlacement& at) const;
