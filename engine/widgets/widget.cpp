@@ -49,6 +49,29 @@ ScreenRect ScreenBox(World& world, View view, const SceneObject& object, Rect2D 
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
+std::vector<Ref<Label>> LabelsUnder(SceneObject& root) {
+    std::vector<Ref<Label>> labels;
+    root.Visit([&](SceneObject& object) {
+        for (Label* label : object.GetComponents<Label>()) labels.emplace_back(label);
+        return true;
+    });
+    return labels;
+}
+
+// Whether the item hides the whole logical screen under it: an opaque picture at full alpha,
+// unturned and uncut, over every logical pixel (a screen change's curtain).
+bool HidesScreen(Canvas& canvas, const WidgetLayer::Item& item) {
+    const auto* sprite = dynamic_cast<const Sprite*>(item.widget);
+    const WidgetPlacement& at = item.placement;
+    if (!sprite || sprite->picture.empty() || sprite->fillAmount < 1 || at.color.a != 255 || at.degrees != 0) return false;
+    auto coversScreen = [](const ScreenRect& r) {
+        return r.x <= 0 && r.y <= 0 && r.Right() >= Screen::kLogicalWidth && r.Bottom() >= Screen::kLogicalHeight;
+    };
+    if (!coversScreen(at.rect) || (item.clipped && !coversScreen(item.clip))) return false;
+    const CanvasTexture* texture = canvas.LoadTexture(sprite->picture);
+    return texture && texture->Opaque();
+}
+
 class Collector {
 public:
     Collector(World& world, std::vector<WidgetLayer::Item>& items) : world_(world), items_(items) {}
@@ -218,19 +241,6 @@ void WidgetLayer::MakeShownPictures(World& world) {
     }
 }
 
-namespace {
-
-std::vector<Ref<Label>> LabelsUnder(SceneObject& root) {
-    std::vector<Ref<Label>> labels;
-    root.Visit([&](SceneObject& object) {
-        for (Label* label : object.GetComponents<Label>()) labels.emplace_back(label);
-        return true;
-    });
-    return labels;
-}
-
-}  // namespace
-
 void WidgetLayer::MakeTextsAhead(const std::vector<SceneObject*>& roots, int perFrame) {
     if (!canvas_) return;
     textsPerFrame_ = static_cast<std::size_t>(std::max(1, perFrame));
@@ -287,24 +297,6 @@ void WidgetLayer::Collect(World& world) {
         return a.widgetDepth < b.widgetDepth;
     });
 }
-
-namespace {
-
-// Whether the item hides the whole logical screen under it: an opaque picture at full alpha,
-// unturned and uncut, over every logical pixel (a screen change's curtain).
-bool HidesScreen(Canvas& canvas, const WidgetLayer::Item& item) {
-    const auto* sprite = dynamic_cast<const Sprite*>(item.widget);
-    const WidgetPlacement& at = item.placement;
-    if (!sprite || sprite->picture.empty() || sprite->fillAmount < 1 || at.color.a != 255 || at.degrees != 0) return false;
-    auto coversScreen = [](const ScreenRect& r) {
-        return r.x <= 0 && r.y <= 0 && r.Right() >= Screen::kLogicalWidth && r.Bottom() >= Screen::kLogicalHeight;
-    };
-    if (!coversScreen(at.rect) || (item.clipped && !coversScreen(item.clip))) return false;
-    const CanvasTexture* texture = canvas.LoadTexture(sprite->picture);
-    return texture && texture->Opaque();
-}
-
-}  // namespace
 
 void WidgetLayer::Draw(Canvas& canvas) {
     // The labels under a picture that hides the whole screen show nothing: none of their
