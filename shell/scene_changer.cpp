@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalogue/global_data.h"
+#include "engine/widgets/widget.h"
 #include "engine/world.h"
 #include "kit/panel_transition.h"
 #include "kit/style.h"
@@ -36,7 +37,11 @@ void SceneChanger::ChangeTo(SceneType type) {
     engine::Ref<SceneChanger> self(this);
     engine::Ref<SceneBase> target(&next);
     transition->Set([self, target] {
-        if (self && target) self->Switch(*target.Get());
+        if (!self || !target) return;
+        self->Switch(*target.Get());
+        // What the screen set on entering is made while the curtain holds over it, before
+        // what is still waiting from the fall.
+        engine::WidgetLayer::For(*self->GetWorld()).MakeTextsSoon(target->Object(), kTextsUnderCurtainPerFrame);
     });
     // The next screen's texts are made while the curtain falls over this one, a couple a
     // frame, rather than all on the frame it shows under the curtain.

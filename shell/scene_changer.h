@@ -23,6 +23,9 @@ public:
     engine::Ref<SceneBase> prevScene;
     engine::Ref<SceneBase> curScene;
     engine::Ref<PopupControl> popupControl;
+    // Texts made a frame while the curtain holds (six frames): the stage list's fifty or
+    // so, its rows waiting past the window's edges too, are made before it lifts.
+    static constexpr int kTextsUnderCurtainPerFrame = 12;
 
     // Each screen, in list order: Init, then Hide.
     void Init();

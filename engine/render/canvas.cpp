@@ -894,7 +894,7 @@ void Canvas::PrepareCopy(const CanvasTexture& texture, Color tint) {
     SDL_SetTextureBlendMode(texture.Handle(), texture.Opaque() && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
-const CanvasTexture* Canvas::TextTexture(std::string_view text, const TextStyle& style) {
+std::string Canvas::TextKey(std::string_view text, const TextStyle& style) {
     float scale = PixelScale();
     std::string key = text_.Fonts().Resolve(style.font);
     key += '|';
@@ -909,13 +909,24 @@ const CanvasTexture* Canvas::TextTexture(std::string_view text, const TextStyle&
     key += static_cast<char>('0' + static_cast<int>(style.effect));
     key += '|';
     key += text;
-    TextEntry& entry = texts_[key];
+    return key;
+}
+
+const CanvasTexture* Canvas::TextTexture(std::string_view text, const TextStyle& style) {
+    TextEntry& entry = texts_[TextKey(text, style)];
     entry.lastFrame = frame_;
     if (!entry.texture) {
-        entry.texture = MakeTexture(text_.Rasterize(text, style, scale));
+        entry.texture = MakeTexture(text_.Rasterize(text, style, PixelScale()));
         ++stats_.textsMade;
     }
     return entry.texture.get();
+}
+
+const CanvasTexture* Canvas::MadeTextTexture(std::string_view text, const TextStyle& style) {
+    const auto found = texts_.find(TextKey(text, style));
+    if (found == texts_.end() || !found->second.texture) return nullptr;
+    found->second.lastFrame = frame_;
+    return found->second.texture.get();
 }
 
 void Canvas::DrawText(std::string_view text, const TextStyle& style, const ScreenRect& box, Color tint) {

@@ -122,6 +122,9 @@ public:
     void Prefetch(const std::vector<std::string>& paths);
     // A texture for text, made on first use and kept while it is drawn.
     const CanvasTexture* TextTexture(std::string_view text, const TextStyle& style);
+    // The texture TextTexture has made for text, kept on as if drawn; null when none is made
+    // (and none is made here).
+    const CanvasTexture* MadeTextTexture(std::string_view text, const TextStyle& style);
 
     TextEngine& Text() { return text_; }
 
@@ -191,6 +194,7 @@ private:
     static std::string PictureKey(const std::string& path, float scale);
     // The end of the keys of pictures made for scale.
     static std::string ScaleSuffix(float scale);
+    std::string TextKey(std::string_view text, const TextStyle& style);
     void ApplyClip();
     bool Culled(const ScreenRect& rect) const;
     // Sets the texture's tint and the cheapest blend that draws it the same: an opaque

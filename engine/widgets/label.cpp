@@ -15,13 +15,17 @@ TextStyle Label::Style(float pixelsPerUnit) const {
     return style;
 }
 
-const CanvasTexture* Label::Texture(Canvas& canvas, const WidgetPlacement& at) const {
-    if (text.empty()) return nullptr;
+TextStyle Label::DrawnStyle(const WidgetPlacement& at) const {
     // The colour goes into the texture so that an outline or shadow keeps its own; alpha
     // alone is applied at drawing, so fades reuse the texture.
     TextStyle style = Style(at.pixelsPerUnit);
     style.color = {at.color.r, at.color.g, at.color.b, 255};
-    return canvas.TextTexture(text, style);
+    return style;
+}
+
+const CanvasTexture* Label::Texture(Canvas& canvas, const WidgetPlacement& at) const {
+    if (text.empty()) return nullptr;
+    return canvas.TextTexture(text, DrawnStyle(at));
 }
 
 Label::Extent Label::Place(const CanvasTexture& texture, const WidgetPlacement& at) const {
@@ -43,6 +47,10 @@ Label::Extent Label::Place(const CanvasTexture& texture, const WidgetPlacement& 
 Label::Extent Label::TextExtent(Canvas& canvas, const WidgetPlacement& at) {
     const CanvasTexture* texture = Texture(canvas, at);
     return texture ? Place(*texture, at) : Extent{{at.rect.x + at.rect.w / 2, at.rect.y + at.rect.h / 2, 0, 0}, 1};
+}
+
+void Label::KeepMadeText(Canvas& canvas, const WidgetPlacement& at) const {
+    if (!text.empty()) canvas.MadeTextTexture(text, DrawnStyle(at));
 }
 
 void Label::Draw(Canvas& canvas, const WidgetPlacement& at) {

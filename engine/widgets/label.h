@@ -37,7 +37,12 @@ public:
     };
     Extent TextExtent(Canvas& canvas, const WidgetPlacement& at);
 
+    // For a label hidden this frame: the text already made for it is kept on as if drawn,
+    // and none is made.
+    void KeepMadeText(Canvas& canvas, const WidgetPlacement& at) const;
+
 private:
+    TextStyle DrawnStyle(const WidgetPlacement& at) const;
     Extent Place(const CanvasTexture& texture, const WidgetPlacement& at) const;
     const CanvasTexture* Texture(Canvas& canvas, const WidgetPlacement& at) const;
 };

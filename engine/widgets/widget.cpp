@@ -49,6 +49,29 @@ ScreenRect ScreenBox(World& world, View view, const SceneObject& object, Rect2D 
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
+std::vector<Ref<Label>> LabelsUnder(SceneObject& root) {
+    std::vector<Ref<Label>> labels;
+    root.Visit([&](SceneObject& object) {
+        for (Label* label : object.GetComponents<Label>()) labels.emplace_back(label);
+        return true;
+    });
+    return labels;
+}
+
+// Whether the item hides the whole logical screen under it: an opaque picture at full alpha,
+// unturned and uncut, over every logical pixel (a screen change's curtain).
+bool HidesScreen(Canvas& canvas, const WidgetLayer::Item& item) {
+    const auto* sprite = dynamic_cast<const Sprite*>(item.widget);
+    const WidgetPlacement& at = item.placement;
+    if (!sprite || sprite->picture.empty() || sprite->fillAmount < 1 || at.color.a != 255 || at.degrees != 0) return false;
+    auto coversScreen = [](const ScreenRect& r) {
+        return r.x <= 0 && r.y <= 0 && r.Right() >= Screen::kLogicalWidth && r.Bottom() >= Screen::kLogicalHeight;
+    };
+    if (!coversScreen(at.rect) || (item.clipped && !coversScreen(item.clip))) return false;
+    const CanvasTexture* texture = canvas.LoadTexture(sprite->picture);
+    return texture && texture->Opaque();
+}
+
 class Collector {
 public:
     Collector(World& world, std::vector<WidgetLayer::Item>& items) : world_(world), items_(items) {}
@@ -222,13 +245,17 @@ void WidgetLayer::MakeTextsAhead(const std::vector<SceneObject*>& roots, int per
     if (!canvas_) return;
     textsPerFrame_ = static_cast<std::size_t>(std::max(1, perFrame));
     textsAskedThisFrame_ = true;
-    for (SceneObject* root : roots) {
-        if (!root) continue;
-        root->Visit([&](SceneObject& object) {
-            for (Label* label : object.GetComponents<Label>()) waitingTexts_.emplace_back(label);
-            return true;
-        });
-    }
+    for (SceneObject* root : roots)
+        if (root)
+            for (Ref<Label>& label : LabelsUnder(*root)) waitingTexts_.push_back(std::move(label));
+}
+
+void WidgetLayer::MakeTextsSoon(SceneObject& root, int perFrame) {
+    if (!canvas_) return;
+    textsPerFrame_ = static_cast<std::size_t>(std::max(1, perFrame));
+    textsAskedThisFrame_ = true;
+    const std::vector<Ref<Label>> labels = LabelsUnder(root);
+    waitingTexts_.insert(waitingTexts_.begin(), labels.begin(), labels.end());
 }
 
 std::size_t WidgetLayer::MakeWaitingTexts(World& world, std::size_t count) {
@@ -272,9 +299,20 @@ void WidgetLayer::Collect(World& world) {
 }
 
 void WidgetLayer::Draw(Canvas& canvas) {
+    // The labels under a picture that hides the whole screen show nothing: none of their
+    // texts is made there (the screen a curtain has just come down over has its texts made
+    // ahead while the curtain holds).
+    std::size_t hidden = items_.size();
+    while (hidden > 0 && !HidesScreen(canvas, items_[hidden - 1])) --hidden;
     bool clipping = false;
     ScreenRect current;
-    for (const Item& item : items_) {
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Item& item = items_[i];
+        if (i + 1 < hidden)
+            if (auto* label = dynamic_cast<Label*>(item.widget)) {
+                label->KeepMadeText(canvas, item.placement);
+                continue;
+            }
         if (item.clipped != clipping || (item.clipped && !(item.clip == current))) {
             if (clipping) canvas.PopClip();
             if (item.clipped) canvas.PushClip(item.clip);

@@ -126,6 +126,9 @@ public:
     // then draws its first frame without rasterising its text. Labels whose text changes
     // before they show are made again then; a label gone is skipped.
     void MakeTextsAhead(const std::vector<SceneObject*>& roots, int perFrame = kTextsAheadPerFrame);
+    // As MakeTextsAhead, but ahead of the texts already waiting: for what shows within a
+    // few frames (a screen under a curtain that is about to lift).
+    void MakeTextsSoon(SceneObject& root, int perFrame = kTextsAheadPerFrame);
     // Makes up to count of the texts waiting to be made ahead, here and now; how many wait after.
     std::size_t MakeWaitingTexts(World& world, std::size_t count);
     std::size_t WaitingTexts() const { return waitingTexts_.size(); }

@@ -356,6 +356,64 @@ TEST_F(WidgetTest, TextsMadeAheadSkipLabelsGoneAndNeedACanvas) {
     EXPECT_EQ(WidgetLayer::For(headless).WaitingTexts(), 0u);
 }
 
+TEST_F(WidgetTest, LabelsUnderAPictureHidingTheScreenWaitForTextsMadeSoonAheadOfTheRest) {
+    // A shown popup of labels under an opaque curtain over the whole screen, and a hidden
+    // popup whose texts were asked for first.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("curtain_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "curtain.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="90" height="160" viewBox="0 0 90 160">)"
+                                       << R"(<rect width="90" height="160" fill="#204060"/></svg>)";
+    SceneObject& popup = BuildTextPopup(world);
+    popup.SetActive(true);
+    popup.GetComponent<ColorHolder>()->SetAlpha(1);
+    SceneObject& later = BuildTextPopup(world);
+    Panel& top = AddPanel("curtain", 10);
+    Sprite& curtain = top.Object().AddComponent<Sprite>();
+    curtain.picture = (dir / "curtain.svg").string();
+    curtain.width = Screen::kLogicalWidth;
+    curtain.height = Screen::kLogicalHeight;
+
+    WidgetLayer& layer = WidgetLayer::For(world);
+    layer.MakeTextsAhead({&later}, 1);
+    world.Tick();
+    EXPECT_EQ(canvas->FrameStats().textsMade, 0) << "nothing shows under the curtain: no text is made for it";
+    layer.MakeTextsSoon(popup, 2);
+    EXPECT_EQ(layer.WaitingTexts(), 10u);
+    // The popup's four texts go first, two a frame from the frame after the asking one.
+    for (std::size_t left : {10u, 8u, 5u}) {
+        world.Tick();
+        EXPECT_EQ(layer.WaitingTexts(), left);
+    }
+
+    // The curtain lifts (and the other popup goes, so that no text is made ahead).
+    world.Destroy(later);
+    top.Object().SetActive(false);
+    const Image lifted = Render();
+    EXPECT_EQ(canvas->FrameStats().textsMade, 0) << "the popup's texts were made while the curtain held";
+
+    // The same popup in a fresh world and canvas, its texts made on the frame it shows.
+    std::string error;
+    auto fresh = Canvas::CreateOffscreen(540, 960, &error);
+    ASSERT_TRUE(fresh) << error;
+    World other;
+    WidgetLayer::For(other).Attach(other, fresh.get());
+    WidgetLayer::For(other).background = kPaper;
+    SceneObject& shown = BuildTextPopup(other);
+    shown.SetActive(true);
+    shown.GetComponent<ColorHolder>()->SetAlpha(1);
+    other.Tick();
+    EXPECT_EQ(fresh->FrameStats().textsMade, 4);
+    EXPECT_EQ(lifted.pixels, fresh->ReadPixels().pixels);
+
+    // See-through, the curtain hides nothing: a label under it makes its text.
+    top.Object().SetActive(true);
+    curtain.SetAlpha(0.5f);
+    popup.Child(0)->GetComponent<Label>()->text = "Stage 2";
+    world.Tick();
+    EXPECT_EQ(canvas->FrameStats().textsMade, 1);
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(WidgetTest, CollidersTakeTheirPickingDepthFromPanelAndWidget) {
     Panel& under = AddPanel("under", 10);
     Panel& over = AddPanel("over", 20);
