@@ -242,6 +242,8 @@ public:
         for (std::size_t i = head; i < gathered_; ++i) batches_[i % kBatches].Rehome(slots);
     }
     const Batch& Of(std::size_t head) const { return batches_[head % kBatches]; }
+    // The nodes before head were not expanded here: gathering starts again at head.
+    void Skip(std::size_t head) { gathered_ = head; }
 
 private:
     Batch batches_[kBatches];
@@ -286,19 +288,82 @@ CLUSTER_PASS std::size_t FindAll(const PositionSpace& space, std::size_t limit, 
     return tail;
 }
 
+// The positions the backward pass has not reached, once it finds a level from their side
+// (see PullLevel): gathered from the table the first time, narrowed by each such level.
+struct Unreached {
+    bool gathered = false;
+    std::vector<Position> positions;
+    std::vector<std::uint64_t*> slots;
+    std::vector<std::uint64_t*> joined;  // the slots of the level being found
+
+    void Gather(const PositionSpace& space, const KeySet::Slots& table) {
+        positions.clear();
+        slots.clear();
+        for (std::size_t i = 0; i <= table.mask; ++i) {
+            std::uint64_t& slot = table.slots[i];
+            if (slot == 0 || (slot & kReached) != 0) continue;
+            positions.push_back(space.At(slot & ~kPresent));
+            slots.push_back(&slot);
+        }
+        gathered = true;
+    }
+};
+
+// One level found from the other side: each position not reached yet looks among its moves
+// for one into a reached position, and stops at the first. Every position reached so far
+// lies in the levels found, and moves can be undone, so that neighbour is of the last level
+// and the position of the next. Where the last level is large against what is left, most
+// of a push's look-ups would find positions reached already; here each position of the
+// next level needs only a few. The level is marked once found, so that none of it counts
+// as the last level's meanwhile. Its nodes carry no trail: a push from them makes every move.
+// Returns the queue's new tail.
+std::size_t PullLevel(const PositionSpace& space, const KeySet::Slots& slots, Unreached& left, Node* nodes, std::size_t tail) {
+    left.joined.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < left.positions.size(); ++i) {
+        if ((*left.slots[i] & kReached) != 0) continue;  // a push reached it since
+        const Position at = left.positions[i];
+        const bool joins = space.ForEachFreshMove(
+            at, Trail{}, [&](const Position& next, Trail) { return (slots.Probe(kPresent | next.key) & kReached) != 0; });
+        if (joins) {
+            nodes[tail++] = Node{at, Trail{}};
+            left.joined.push_back(left.slots[i]);
+        } else {
+            left.positions[kept] = at;
+            left.slots[kept++] = left.slots[i];
+        }
+    }
+    left.positions.resize(kept);
+    left.slots.resize(kept);
+    for (std::uint64_t* slot : left.joined) *slot |= kReached;
+    return tail;
+}
+
 // Backward: from the `sources` positions at the queue's front, those the player leaves from
 // in one move, a breadth-first pass that marks every position it reaches. Moves inside a
 // cluster can be undone, so the depth it reaches a position at is that position's minimum.
-// Returns where the positions of each depth end in the queue, depth 1 first.
-CLUSTER_PASS std::vector<std::size_t> NumberAll(const PositionSpace& space, std::size_t sources, KeySet& keys, Queue& queue) {
+// A level larger than what is left of the cluster's `size` positions is found from the
+// other side (see PullLevel). Returns where the positions of each depth end in the queue,
+// depth 1 first.
+CLUSTER_PASS std::vector<std::size_t> NumberAll(const PositionSpace& space, std::size_t size, std::size_t sources, KeySet& keys,
+                                                Queue& queue, Unreached& left) {
     std::vector<std::size_t> depthEnds;
     std::size_t tail = sources;
     const KeySet::Slots slots = keys.View();
     Node* const nodes = queue.Data();
+    left.gathered = false;
     // Those the player can leave from began the pass: the look-up would find them reached.
     Batches batches;
     for (std::size_t head = 0; head < tail;) {
         depthEnds.push_back(tail);
+        // The sources' moves are few: only those that may shut the player's way.
+        if (head > 0 && tail - head > size - tail && (left.gathered || size - tail > size / 8)) {
+            if (!left.gathered) left.Gather(space, slots);
+            head = tail;
+            tail = PullLevel(space, slots, left, nodes, tail);
+            batches.Skip(head);
+            continue;
+        }
         for (const std::size_t end = tail; head < end; ++head) {
             batches.GatherAhead(space, slots, nodes, head, tail, false);
             const Batch& batch = batches.Of(head);
@@ -328,6 +393,7 @@ ClusterInfo ExploreCluster(const Board& start, std::size_t limit) {
     struct Workspace {
         Queue queue;
         std::vector<std::uint64_t> slots, spare, found;
+        Unreached unreached;
     };
     thread_local Workspace workspace;
     Queue& queue = workspace.queue;
@@ -349,7 +415,7 @@ ClusterInfo ExploreCluster(const Board& start, std::size_t limit) {
     std::size_t sources = 0;
     for (std::size_t i = 0; i < info.size; ++i)
         if (LeavesInOneDrag(space, queue[i].at)) queue[sources++] = Node{queue[i].at, Trail{}};
-    const std::vector<std::size_t> depthEnds = NumberAll(space, sources, keys, queue);
+    const std::vector<std::size_t> depthEnds = NumberAll(space, info.size, sources, keys, queue, workspace.unreached);
     if (depthEnds.empty()) return info;
     const std::size_t reached = depthEnds.back();
     info.solvable = reached;
