@@ -172,11 +172,17 @@ std::string Signature(const PositionSpace& space, const std::vector<std::uint64_
             if (2 * t + 1 < n) value |= static_cast<std::uint64_t>(bits >> 3) << shiftInOrder[2 * t + 1];
             part[t * 64 + bits] = value;
         }
+    // The first slider in that order leads the key: a position whose first slider stands
+    // further along than the smallest's so far cannot be smaller, and is passed over.
+    const int leader = sliders[order[0]].shift;
     std::uint64_t smallest = ~std::uint64_t{0};
+    std::uint64_t smallestLead = 7;
     for (const std::uint64_t at : keys) {
+        const std::uint64_t lead = (at >> leader) & 7;
+        if (lead > smallestLead) continue;
         std::uint64_t key = 0;
         for (std::size_t t = 0; t < pairs; ++t) key |= part[t * 64 + ((at >> (6 * t)) & 63)];
-        smallest = std::min(smallest, key);
+        if (key < smallest) smallest = key, smallestLead = lead;
     }
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(smallest));
