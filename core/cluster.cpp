@@ -412,21 +412,24 @@ ClusterInfo ExploreCluster(const Board& start, std::size_t limit) {
     }
 
     // The forward order is wanted for the farthest positions, and the keys for the signature.
+    // The backward pass begins in the same memory, with those the player leaves from (each
+    // written at or before the node being read).
     std::vector<std::uint64_t>& found = workspace.found;
     found.resize(info.size);
-    for (std::size_t i = 0; i < info.size; ++i) found[i] = queue[i].at.key;
+    std::size_t sources = 0;
+    for (std::size_t i = 0; i < info.size; ++i) {
+        const Position at = queue[i].at;
+        found[i] = at.key;
+        if (LeavesInOneDrag(space, at)) queue[sources++] = Node{at, Trail{}};
+    }
     info.signature = Signature(space, found);
 
-    // The backward pass begins in the same memory, with those the player leaves from.
-    std::size_t sources = 0;
-    for (std::size_t i = 0; i < info.size; ++i)
-        if (LeavesInOneDrag(space, queue[i].at)) queue[sources++] = Node{queue[i].at, Trail{}};
     const std::vector<std::size_t> depthEnds = NumberAll(space, info.size, sources, keys, queue, workspace.unreached);
     if (depthEnds.empty()) return info;
     const std::size_t reached = depthEnds.back();
     info.solvable = reached;
     info.depth = static_cast<int>(depthEnds.size());
-    for (std::size_t i = 0; i < reached; ++i)
+    for (std::size_t i = 0; i < reached && info.startMoves < 0; ++i)
         if (queue[i].at.key == space.Start().key)
             info.startMoves = static_cast<int>(std::upper_bound(depthEnds.begin(), depthEnds.end(), i) - depthEnds.begin()) + 1;
 
