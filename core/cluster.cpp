@@ -362,7 +362,9 @@ CLUSTER_PASS std::vector<std::size_t> NumberAll(const PositionSpace& space, std:
     Batches batches;
     for (std::size_t head = 0; head < tail;) {
         depthEnds.push_back(tail);
-        // The sources' moves are few: only those that may shut the player's way.
+        // Not the sources' level (their moves are few: only those that may shut the player's
+        // way); and the first such level only while much is left, since gathering what is
+        // left goes over the whole table.
         if (head > 0 && tail - head > size - tail && (left.gathered || size - tail > size / 8)) {
             if (!left.gathered) left.Gather(space, slots);
             head = tail;
