@@ -74,13 +74,13 @@ public:
 
 private:
     static constexpr int kFirstBits = 10;
-    static constexpr std::size_t kQuadrupleBelow = std::size_t{1} << 17;  // 1 MB of slots
+    static constexpr std::size_t kEightfoldBelow = std::size_t{1} << 17;  // 1 MB of slots
 
-    // Every growth rehashes every key. A small table grows four times at a time: fewer
+    // Every growth rehashes every key. A small table grows eight times at a time: fewer
     // growths cost less than its larger size does. A large one doubles, staying small in the
     // caches.
     void Grow() {
-        const int bits = slots_.size() < kQuadrupleBelow ? 2 : 1;
+        const int bits = slots_.size() < kEightfoldBelow ? 3 : 1;
         spare_.assign(slots_.size() << bits, 0);
         std::swap(slots_, spare_);
         shift_ -= bits;
@@ -230,7 +230,9 @@ struct Batch {
 #else
 #define CLUSTER_PASS
 #endif
-constexpr std::size_t kAhead = 2;  // more gained nothing measurable
+// One: the clusters of a few thousand to 50,000 positions the generator explores run 2 to 4 %
+// faster than with two, which gains 3 % only at half a million; more gained nothing.
+constexpr std::size_t kAhead = 1;
 constexpr std::size_t kBatches = kAhead + 1;
 
 // The batches of nodes [head, gathered), gathered ahead of their look-ups.
