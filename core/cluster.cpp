@@ -22,6 +22,8 @@ constexpr std::uint64_t kPresent = std::uint64_t{1} << 63;  // in every used slo
 constexpr std::uint64_t kReached = std::uint64_t{1} << 62;
 // One expansion enters at most this many places: five for each sliding block.
 constexpr std::size_t kMaxPerExpansion = PositionSpace::kMaxSliders * 5;
+// 1 MB of key slots: a table no larger stays in the inner caches.
+constexpr std::size_t kCachedSlots = std::size_t{1} << 17;
 
 // The cluster's keys, open addressing, between an eighth and half full: 8 bytes a slot, so
 // that clusters of a few hundred thousand positions keep their table in the caches. A slot
@@ -74,13 +76,12 @@ public:
 
 private:
     static constexpr int kFirstBits = 10;
-    static constexpr std::size_t kEightfoldBelow = std::size_t{1} << 17;  // 1 MB of slots
 
     // Every growth rehashes every key. A small table grows eight times at a time: fewer
     // growths cost less than its larger size does. A large one doubles, staying small in the
     // caches.
     void Grow() {
-        const int bits = slots_.size() < kEightfoldBelow ? 3 : 1;
+        const int bits = slots_.size() < kCachedSlots ? 3 : 1;
         spare_.assign(slots_.size() << bits, 0);
         std::swap(slots_, spare_);
         shift_ -= bits;
@@ -366,8 +367,10 @@ CLUSTER_PASS std::vector<std::size_t> NumberAll(const PositionSpace& space, std:
         depthEnds.push_back(tail);
         // Not the sources' level (their moves are few: only those that may shut the player's
         // way); and the first such level only while much is left, since gathering what is
-        // left goes over the whole table.
-        if (head > 0 && tail - head > size - tail && (left.gathered || size - tail > size / 8)) {
+        // left goes over the whole table. Not where the table sits in the inner caches: there
+        // a push's look-ups, gathered ahead, cost less than the pull's, one at a time.
+        if (head > 0 && slots.mask >= kCachedSlots && tail - head > size - tail &&
+            (left.gathered || size - tail > size / 8)) {
             if (!left.gathered) left.Gather(space, slots);
             head = tail;
             tail = PullLevel(space, slots, left, nodes, tail);
