@@ -22,6 +22,8 @@ constexpr std::uint64_t kPresent = std::uint64_t{1} << 63;  // in every used slo
 constexpr std::uint64_t kReached = std::uint64_t{1} << 62;
 // One expansion enters at most this many places: five for each sliding block.
 constexpr std::size_t kMaxPerExpansion = PositionSpace::kMaxSliders * 5;
+// 1 MB of key slots: a table no larger stays in the inner caches.
+constexpr std::size_t kCachedSlots = std::size_t{1} << 17;
 
 // The cluster's keys, open addressing, between an eighth and half full: 8 bytes a slot, so
 // that clusters of a few hundred thousand positions keep their table in the caches. A slot
@@ -74,13 +76,12 @@ public:
 
 private:
     static constexpr int kFirstBits = 10;
-    static constexpr std::size_t kQuadrupleBelow = std::size_t{1} << 17;  // 1 MB of slots
 
-    // Every growth rehashes every key. A small table grows four times at a time: fewer
+    // Every growth rehashes every key. A small table grows eight times at a time: fewer
     // growths cost less than its larger size does. A large one doubles, staying small in the
     // caches.
     void Grow() {
-        const int bits = slots_.size() < kQuadrupleBelow ? 2 : 1;
+        const int bits = slots_.size() < kCachedSlots ? 3 : 1;
         spare_.assign(slots_.size() << bits, 0);
         std::swap(slots_, spare_);
         shift_ -= bits;
@@ -172,11 +173,17 @@ std::string Signature(const PositionSpace& space, const std::vector<std::uint64_
             if (2 * t + 1 < n) value |= static_cast<std::uint64_t>(bits >> 3) << shiftInOrder[2 * t + 1];
             part[t * 64 + bits] = value;
         }
+    // The first slider in that order leads the key: a position whose first slider stands
+    // further along than the smallest's so far cannot be smaller, and is passed over.
+    const int leader = sliders[order[0]].shift;
     std::uint64_t smallest = ~std::uint64_t{0};
+    std::uint64_t smallestLead = 7;
     for (const std::uint64_t at : keys) {
+        const std::uint64_t lead = (at >> leader) & 7;
+        if (lead > smallestLead) continue;
         std::uint64_t key = 0;
         for (std::size_t t = 0; t < pairs; ++t) key |= part[t * 64 + ((at >> (6 * t)) & 63)];
-        smallest = std::min(smallest, key);
+        if (key < smallest) smallest = key, smallestLead = lead;
     }
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(smallest));
@@ -224,7 +231,9 @@ struct Batch {
 #else
 #define CLUSTER_PASS
 #endif
-constexpr std::size_t kAhead = 2;  // more gained nothing measurable
+// One: the clusters of a few thousand to 50,000 positions the generator explores run 2 to 4 %
+// faster than with two, which gains 3 % only at half a million; more gained nothing.
+constexpr std::size_t kAhead = 1;
 constexpr std::size_t kBatches = kAhead + 1;
 
 // The batches of nodes [head, gathered), gathered ahead of their look-ups.
@@ -242,6 +251,8 @@ public:
         for (std::size_t i = head; i < gathered_; ++i) batches_[i % kBatches].Rehome(slots);
     }
     const Batch& Of(std::size_t head) const { return batches_[head % kBatches]; }
+    // The nodes before head were not expanded here: gathering starts again at head.
+    void Skip(std::size_t head) { gathered_ = head; }
 
 private:
     Batch batches_[kBatches];
@@ -286,19 +297,86 @@ CLUSTER_PASS std::size_t FindAll(const PositionSpace& space, std::size_t limit, 
     return tail;
 }
 
+// The positions the backward pass has not reached, once it finds a level from their side
+// (see PullLevel): gathered from the table the first time, narrowed by each such level.
+struct Unreached {
+    bool gathered = false;
+    std::vector<Position> positions;
+    std::vector<std::uint64_t*> slots;
+    std::vector<std::uint64_t*> joined;  // the slots of the level being found
+
+    void Gather(const PositionSpace& space, const KeySet::Slots& table) {
+        positions.clear();
+        slots.clear();
+        for (std::size_t i = 0; i <= table.mask; ++i) {
+            std::uint64_t& slot = table.slots[i];
+            if (slot == 0 || (slot & kReached) != 0) continue;
+            positions.push_back(space.At(slot & ~kPresent));
+            slots.push_back(&slot);
+        }
+        gathered = true;
+    }
+};
+
+// One level found from the other side: each position not reached yet looks among its moves
+// for one into a reached position, and stops at the first. Every position reached so far
+// lies in the levels found, and moves can be undone, so that neighbour is of the last level
+// and the position of the next. Where the last level is large against what is left, most
+// of a push's look-ups would find positions reached already; here each position of the
+// next level needs only a few. The level is marked once found, so that none of it counts
+// as the last level's meanwhile. Its nodes carry no trail: a push from them makes every move.
+// Returns the queue's new tail.
+std::size_t PullLevel(const PositionSpace& space, const KeySet::Slots& slots, Unreached& left, Node* nodes, std::size_t tail) {
+    left.joined.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < left.positions.size(); ++i) {
+        if ((*left.slots[i] & kReached) != 0) continue;  // a push reached it since
+        const Position at = left.positions[i];
+        const bool joins = space.ForEachFreshMove(
+            at, Trail{}, [&](const Position& next, Trail) { return (slots.Probe(kPresent | next.key) & kReached) != 0; });
+        if (joins) {
+            nodes[tail++] = Node{at, Trail{}};
+            left.joined.push_back(left.slots[i]);
+        } else {
+            left.positions[kept] = at;
+            left.slots[kept++] = left.slots[i];
+        }
+    }
+    left.positions.resize(kept);
+    left.slots.resize(kept);
+    for (std::uint64_t* slot : left.joined) *slot |= kReached;
+    return tail;
+}
+
 // Backward: from the `sources` positions at the queue's front, those the player leaves from
 // in one move, a breadth-first pass that marks every position it reaches. Moves inside a
 // cluster can be undone, so the depth it reaches a position at is that position's minimum.
-// Returns where the positions of each depth end in the queue, depth 1 first.
-CLUSTER_PASS std::vector<std::size_t> NumberAll(const PositionSpace& space, std::size_t sources, KeySet& keys, Queue& queue) {
+// A level larger than what is left of the cluster's `size` positions is found from the
+// other side (see PullLevel). Returns where the positions of each depth end in the queue,
+// depth 1 first.
+CLUSTER_PASS std::vector<std::size_t> NumberAll(const PositionSpace& space, std::size_t size, std::size_t sources, KeySet& keys,
+                                                Queue& queue, Unreached& left) {
     std::vector<std::size_t> depthEnds;
     std::size_t tail = sources;
     const KeySet::Slots slots = keys.View();
     Node* const nodes = queue.Data();
+    left.gathered = false;
     // Those the player can leave from began the pass: the look-up would find them reached.
     Batches batches;
     for (std::size_t head = 0; head < tail;) {
         depthEnds.push_back(tail);
+        // Not the sources' level (their moves are few: only those that may shut the player's
+        // way); and the first such level only while much is left, since gathering what is
+        // left goes over the whole table. Not where the table sits in the inner caches: there
+        // a push's look-ups, gathered ahead, cost less than the pull's, one at a time.
+        if (head > 0 && slots.mask >= kCachedSlots && tail - head > size - tail &&
+            (left.gathered || size - tail > size / 8)) {
+            if (!left.gathered) left.Gather(space, slots);
+            head = tail;
+            tail = PullLevel(space, slots, left, nodes, tail);
+            batches.Skip(head);
+            continue;
+        }
         for (const std::size_t end = tail; head < end; ++head) {
             batches.GatherAhead(space, slots, nodes, head, tail, false);
             const Batch& batch = batches.Of(head);
@@ -328,6 +406,7 @@ ClusterInfo ExploreCluster(const Board& start, std::size_t limit) {
     struct Workspace {
         Queue queue;
         std::vector<std::uint64_t> slots, spare, found;
+        Unreached unreached;
     };
     thread_local Workspace workspace;
     Queue& queue = workspace.queue;
@@ -340,21 +419,24 @@ ClusterInfo ExploreCluster(const Board& start, std::size_t limit) {
     }
 
     // The forward order is wanted for the farthest positions, and the keys for the signature.
+    // The backward pass begins in the same memory, with those the player leaves from (each
+    // written at or before the node being read).
     std::vector<std::uint64_t>& found = workspace.found;
     found.resize(info.size);
-    for (std::size_t i = 0; i < info.size; ++i) found[i] = queue[i].at.key;
+    std::size_t sources = 0;
+    for (std::size_t i = 0; i < info.size; ++i) {
+        const Position at = queue[i].at;
+        found[i] = at.key;
+        if (LeavesInOneDrag(space, at)) queue[sources++] = Node{at, Trail{}};
+    }
     info.signature = Signature(space, found);
 
-    // The backward pass begins in the same memory, with those the player leaves from.
-    std::size_t sources = 0;
-    for (std::size_t i = 0; i < info.size; ++i)
-        if (LeavesInOneDrag(space, queue[i].at)) queue[sources++] = Node{queue[i].at, Trail{}};
-    const std::vector<std::size_t> depthEnds = NumberAll(space, sources, keys, queue);
+    const std::vector<std::size_t> depthEnds = NumberAll(space, info.size, sources, keys, queue, workspace.unreached);
     if (depthEnds.empty()) return info;
     const std::size_t reached = depthEnds.back();
     info.solvable = reached;
     info.depth = static_cast<int>(depthEnds.size());
-    for (std::size_t i = 0; i < reached; ++i)
+    for (std::size_t i = 0; i < reached && info.startMoves < 0; ++i)
         if (queue[i].at.key == space.Start().key)
             info.startMoves = static_cast<int>(std::upper_bound(depthEnds.begin(), depthEnds.end(), i) - depthEnds.begin()) + 1;
 

@@ -30,6 +30,6 @@ struct ClusterInfo {
 
 // Explores the cluster of start; stops after `limit` positions (complete is then false and
 // the distances cover only what was found). Throws std::invalid_argument for a board that
-// cannot be searched. Keeps its working memory (90 to 140 bytes a position of the largest
+// cannot be searched. Keeps its working memory (90 to 170 bytes a position of the largest
 // cluster explored so far) on the calling thread for the next call, until the thread ends.
 ClusterInfo ExploreCluster(const Board& start, std::size_t limit = std::numeric_limits<std::size_t>::max());

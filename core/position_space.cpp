@@ -212,6 +212,13 @@ PositionSpace::PositionSpace(const Board& start) : start_(start) {
     }
 }
 
+PositionSpace::Position PositionSpace::At(std::uint64_t key) const {
+    Position at = startPosition_;
+    for (const Slider& s : sliders_)
+        at = Moved(at, s, static_cast<int>((startPosition_.key >> s.shift) & 7), static_cast<int>((key >> s.shift) & 7));
+    return at;
+}
+
 Board PositionSpace::ToBoard(std::uint64_t key, int highlightIndex) const {
     std::vector<Block> blocks = start_.Blocks();
     // The same text as Board::SetID: the four-digit codes in ascending order. Blocks never

@@ -179,6 +179,9 @@ public:
     template <class Visit>
     bool ForEachFreshMove(const Position& at, Trail trail, Visit&& visit, std::uint32_t only = ~std::uint32_t{0}) const;
 
+    // The position of a key: the start's cells with every slider moved to its place.
+    Position At(std::uint64_t key) const;
+
     // The position as a board: the start's blocks at the key's places. Its ID is written from
     // the block codes directly, without SetID's strings.
     Board ToBoard(std::uint64_t key, int highlightIndex) const;
