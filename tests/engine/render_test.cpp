@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -430,6 +431,29 @@ protected:
         if (canvas) canvas->SetStretchCaching(keep);
         return canvas;
     }
+    // The same frames drawn on a fresh target of the case, keeping copies or not: the last
+    // frame's pixels, and how many pictures each frame drew from copies.
+    struct Frames {
+        std::vector<std::uint32_t> last;
+        std::vector<int> kept;
+    };
+    Frames Draw(bool keep, const std::string& picture, int frames,
+                const std::function<void(Canvas&, const CanvasTexture&)>& drawFrame) const {
+        std::string error;
+        auto canvas = Target(keep);
+        const CanvasTexture* texture = canvas->LoadTexture(kArtDir + picture, &error);
+        EXPECT_TRUE(texture) << error;
+        Frames drawn;
+        if (!texture) return drawn;
+        for (int i = 0; i < frames; ++i) {
+            canvas->BeginFrame({0xFF, 0xF6, 0xE8, 255});
+            drawFrame(*canvas, *texture);
+            drawn.last = canvas->ReadPixels().pixels;
+            drawn.kept.push_back(canvas->FrameStats().keptDrawn);
+            canvas->EndFrame();
+        }
+        return drawn;
+    }
 };
 
 TEST_P(KeptCopies, DrawTheSamePixelsAsDrawingAfresh) {
@@ -469,33 +493,21 @@ TEST_P(KeptCopies, DrawTheSamePixelsAsDrawingAfresh) {
 // A screen that comes to rest with more stretched pictures than one frame should copy makes
 // its copies over the next frames, drawing the rest afresh meanwhile, to the same pixels.
 TEST_P(KeptCopies, AScreenComingToRestSpreadsItsCopiesOverFrames) {
-    auto draw = [&](bool keep, std::vector<int>* keptPerFrame) {
-        std::string error;
-        auto canvas = Target(keep);
-        const CanvasTexture* button = canvas->LoadTexture(kArtDir + "button.svg", &error);
-        EXPECT_TRUE(button) << error;
-        Image frame;
-        for (int i = 0; i < 4; ++i) {
-            canvas->BeginFrame({0xFF, 0xF6, 0xE8, 255});
-            for (int card = 0; card < 12; ++card)
-                canvas->DrawTextureNineSlice(*button, {20.5f + 520 * (card % 2), 20.25f + 310 * (card / 2), 470 + card * 4.5f, 300},
-                                             {56, 56, 56, 56});
-            frame = canvas->ReadPixels();
-            if (keptPerFrame) keptPerFrame->push_back(canvas->FrameStats().keptDrawn);
-            canvas->EndFrame();
-        }
-        return frame.pixels;
+    auto cards = [](Canvas& canvas, const CanvasTexture& button) {
+        for (int card = 0; card < 12; ++card)
+            canvas.DrawTextureNineSlice(button, {20.5f + 520 * (card % 2), 20.25f + 310 * (card / 2), 470 + card * 4.5f, 300},
+                                        {56, 56, 56, 56});
     };
-    std::vector<int> kept;
-    const std::vector<std::uint32_t> afresh = draw(false, nullptr), fromCopies = draw(true, &kept);
+    const Frames afresh = Draw(false, "button.svg", 4, cards), fromCopies = Draw(true, "button.svg", 4, cards);
+    const std::vector<int>& kept = fromCopies.kept;
     ASSERT_EQ(kept.size(), 4u);
     // None on the first frame; some but not all on the second; all from the fourth.
     EXPECT_EQ(kept[0], 0);
     EXPECT_GT(kept[1], 0);
     EXPECT_LT(kept[1], 12);
     EXPECT_EQ(kept[3], 12);
-    ASSERT_EQ(fromCopies.size(), afresh.size());
-    EXPECT_EQ(DifferingColours(fromCopies, afresh), 0u);
+    ASSERT_EQ(fromCopies.last.size(), afresh.last.size());
+    EXPECT_EQ(DifferingColours(fromCopies.last, afresh.last), 0u);
 }
 
 // A popup with tilted pictures coming to rest (a card's star slots and badges) turns its
@@ -503,25 +515,13 @@ TEST_P(KeptCopies, AScreenComingToRestSpreadsItsCopiesOverFrames) {
 // afresh meanwhile, to the same pixels.
 TEST_P(KeptCopies, TiltedPicturesComingToRestTurnTheirCopiesOverFrames) {
     constexpr int kTilted = 6;
-    auto draw = [&](bool keep, std::vector<int>* keptPerFrame) {
-        std::string error;
-        auto canvas = Target(keep);
-        const CanvasTexture* logo = canvas->LoadTexture(kArtDir + "logo.svg", &error);
-        EXPECT_TRUE(logo) << error;
-        Image frame;
-        for (int i = 0; i < 8; ++i) {
-            canvas->BeginFrame({0xFF, 0xF6, 0xE8, 255});
-            for (int k = 0; k < kTilted; ++k)
-                canvas->DrawTextureRotated(*logo, {60.5f + 330 * (k % 3), 300.25f + 400 * (k / 3), 200 + 10.0f * k, 160}, k % 2 ? 12 : -12,
-                                           kWhite);
-            frame = canvas->ReadPixels();
-            if (keptPerFrame) keptPerFrame->push_back(canvas->FrameStats().keptDrawn);
-            canvas->EndFrame();
-        }
-        return frame.pixels;
+    auto tilted = [](Canvas& canvas, const CanvasTexture& logo) {
+        for (int k = 0; k < kTilted; ++k)
+            canvas.DrawTextureRotated(logo, {60.5f + 330 * (k % 3), 300.25f + 400 * (k / 3), 200 + 10.0f * k, 160}, k % 2 ? 12 : -12,
+                                      kWhite);
     };
-    std::vector<int> kept;
-    const std::vector<std::uint32_t> afresh = draw(false, nullptr), fromCopies = draw(true, &kept);
+    const Frames afresh = Draw(false, "logo.svg", 8, tilted), fromCopies = Draw(true, "logo.svg", 8, tilted);
+    const std::vector<int>& kept = fromCopies.kept;
     ASSERT_EQ(kept.size(), 8u);
     if (Letterboxed()) {
         EXPECT_EQ(kept.back(), 0);  // turned afresh there
@@ -532,8 +532,8 @@ TEST_P(KeptCopies, TiltedPicturesComingToRestTurnTheirCopiesOverFrames) {
         EXPECT_LT(kept[1], kTilted);
         EXPECT_EQ(kept.back(), kTilted);
     }
-    ASSERT_EQ(fromCopies.size(), afresh.size());
-    EXPECT_EQ(DifferingColours(fromCopies, afresh), 0u);
+    ASSERT_EQ(fromCopies.last.size(), afresh.last.size());
+    EXPECT_EQ(DifferingColours(fromCopies.last, afresh.last), 0u);
 }
 
 // A popup over a screen that holds still: the screen under its veil is laid from a copy of

@@ -38,6 +38,8 @@ protected:
         WidgetLayer::For(world).Attach(world, canvas.get());
         WidgetLayer::For(world).background = kPaper;
     }
+    // The text popup in a fresh world and canvas, its texts made on the frame it shows.
+    static Image TextPopupMadeOnShow();
 
     Block& AddBlock(SceneObject& parent, const std::string& name, Vector3 at, float size, Color color, int depth = 0) {
         SceneObject* o = world.CreateObject(name, &parent);
@@ -305,6 +307,23 @@ SceneObject& BuildTextPopup(World& world) {
     return popup;
 }
 
+// What texts made ahead must draw.
+Image WidgetTest::TextPopupMadeOnShow() {
+    std::string error;
+    auto fresh = Canvas::CreateOffscreen(540, 960, &error);
+    EXPECT_TRUE(fresh) << error;
+    if (!fresh) return {};
+    World other;
+    WidgetLayer::For(other).Attach(other, fresh.get());
+    WidgetLayer::For(other).background = kPaper;
+    SceneObject& shown = BuildTextPopup(other);
+    shown.SetActive(true);
+    shown.GetComponent<ColorHolder>()->SetAlpha(1);
+    other.Tick();
+    EXPECT_EQ(fresh->FrameStats().textsMade, 4);
+    return fresh->ReadPixels();
+}
+
 TEST_F(WidgetTest, TextsMadeAheadAreSpreadOverFramesAndDrawTheSamePixelsAsTextsMadeOnShow) {
     SceneObject& popup = BuildTextPopup(world);
     WidgetLayer& layer = WidgetLayer::For(world);
@@ -324,20 +343,7 @@ TEST_F(WidgetTest, TextsMadeAheadAreSpreadOverFramesAndDrawTheSamePixelsAsTextsM
     EXPECT_EQ(canvas->FrameStats().textsMade, 0) << "every text of the popup was made ahead";
     ASSERT_TRUE(FindInk(ahead, kPaper).any);
 
-    // The same popup in a fresh world and canvas, its texts made on the frame it shows.
-    std::string error;
-    auto fresh = Canvas::CreateOffscreen(540, 960, &error);
-    ASSERT_TRUE(fresh) << error;
-    World other;
-    WidgetLayer::For(other).Attach(other, fresh.get());
-    WidgetLayer::For(other).background = kPaper;
-    SceneObject& shown = BuildTextPopup(other);
-    shown.SetActive(true);
-    shown.GetComponent<ColorHolder>()->SetAlpha(1);
-    other.Tick();
-    EXPECT_EQ(fresh->FrameStats().textsMade, 4);
-    const Image onShow = fresh->ReadPixels();
-    EXPECT_EQ(ahead.pixels, onShow.pixels);
+    EXPECT_EQ(ahead.pixels, TextPopupMadeOnShow().pixels);
 }
 
 TEST_F(WidgetTest, TextsMadeAheadSkipLabelsGoneAndNeedACanvas) {
@@ -391,19 +397,7 @@ TEST_F(WidgetTest, LabelsUnderAPictureHidingTheScreenWaitForTextsMadeSoonAheadOf
     const Image lifted = Render();
     EXPECT_EQ(canvas->FrameStats().textsMade, 0) << "the popup's texts were made while the curtain held";
 
-    // The same popup in a fresh world and canvas, its texts made on the frame it shows.
-    std::string error;
-    auto fresh = Canvas::CreateOffscreen(540, 960, &error);
-    ASSERT_TRUE(fresh) << error;
-    World other;
-    WidgetLayer::For(other).Attach(other, fresh.get());
-    WidgetLayer::For(other).background = kPaper;
-    SceneObject& shown = BuildTextPopup(other);
-    shown.SetActive(true);
-    shown.GetComponent<ColorHolder>()->SetAlpha(1);
-    other.Tick();
-    EXPECT_EQ(fresh->FrameStats().textsMade, 4);
-    EXPECT_EQ(lifted.pixels, fresh->ReadPixels().pixels);
+    EXPECT_EQ(lifted.pixels, TextPopupMadeOnShow().pixels);
 
     // See-through, the curtain hides nothing: a label under it makes its text.
     top.Object().SetActive(true);
