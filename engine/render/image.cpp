@@ -75,7 +75,11 @@ void UseOnlyTheGamesFonts() {
                             R"(<cachedir>/var/cache/fontconfig</cachedir><cachedir prefix="xdg">fontconfig</cachedir>)";
         const std::set<std::string> folders{std::filesystem::path(latin.regular).parent_path().string(),
                                             std::filesystem::path(latin.bold).parent_path().string()};
-        for (const std::string& folder : folders) setup += "<dir>" + folder + "</dir>";
+        for (const std::string& folder : folders) {
+            setup += "<dir>";
+            for (const char c : folder) setup += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+            setup += "</dir>";
+        }
         setup += "</fontconfig>";
         FcConfig* config = FcConfigCreate();
         if (config && FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(setup.c_str()), FcFalse) &&
