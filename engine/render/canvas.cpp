@@ -9,10 +9,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <bit>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -642,7 +642,7 @@ void Canvas::LayTurned(const CanvasTexture& texture, const ScreenRect& dst, floa
         const SDL_Rect at{static_cast<int>(std::floor(cx - reachX)), static_cast<int>(std::floor(cy - reachY)),
                           static_cast<int>(std::ceil(2 * reachX)) + 1, static_cast<int>(std::ceil(2 * reachY)) + 1};
         const SDL_FRect inCopy{d.x - (at.x - v.x) / sx, d.y - (at.y - v.y) / sy, d.w, d.h};
-        std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(&texture));
+        std::string key = std::to_string(texture.Serial());
         for (float value : {degrees, inCopy.x, inCopy.y, inCopy.w, inCopy.h}) {
             key += '|';
             key += std::to_string(std::bit_cast<std::uint32_t>(value));
@@ -705,7 +705,7 @@ bool Canvas::DrawTurnedCopy(const CanvasTexture& texture, const ScreenRect& dst,
     const float c = std::abs(std::cos(degrees * kPi / 180)), sn = std::abs(std::sin(degrees * kPi / 180));
     const int w = static_cast<int>(std::ceil(texture.Width() * c + texture.Height() * sn)) + 2;
     const int h = static_cast<int>(std::ceil(texture.Width() * sn + texture.Height() * c)) + 2;
-    std::string key = "turned|" + std::to_string(reinterpret_cast<std::uintptr_t>(&texture)) + '|' +
+    std::string key = "turned|" + std::to_string(texture.Serial()) + '|' +
                       std::to_string(std::bit_cast<std::uint32_t>(degrees));
     const auto turn = [&] {
         SDL_RenderSetScale(renderer_, 1, 1);
@@ -809,9 +809,10 @@ const CanvasTexture* Canvas::Stretched(const CanvasTexture& texture, const Piece
         right = i ? std::max(right, o.x + o.w) : o.x + o.w, bottom = i ? std::max(bottom, o.y + o.h) : o.y + o.h;
     }
     if (!stretched || right <= left || bottom <= top) return nullptr;
-    // Keyed by the picture and where every piece lands relative to the bounds: the same
-    // layout stretches to the same pixels wherever it is on screen.
-    std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(&texture));
+    // Keyed by the picture (by its serial: a freed picture's address may come back for
+    // another) and where every piece lands relative to the bounds: the same layout
+    // stretches to the same pixels wherever it is on screen.
+    std::string key = std::to_string(texture.Serial());
     for (int i = 0; i < count; ++i) {
         for (int v : {pieces[i].src.x, pieces[i].src.y, pieces[i].src.w, pieces[i].src.h, out[i].x - left, out[i].y - top,
                       out[i].w, out[i].h}) {
