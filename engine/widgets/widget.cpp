@@ -241,21 +241,19 @@ void WidgetLayer::MakeShownPictures(World& world) {
     }
 }
 
-void WidgetLayer::MakeTextsAhead(const std::vector<SceneObject*>& roots, int perFrame) {
+void WidgetLayer::MakeTextsAhead(const std::vector<SceneObject*>& roots, int perFrame) { WaitForTexts(roots, false, perFrame); }
+
+void WidgetLayer::MakeTextsSoon(SceneObject& root, int perFrame) { WaitForTexts({&root}, true, perFrame); }
+
+void WidgetLayer::WaitForTexts(const std::vector<SceneObject*>& roots, bool first, int perFrame) {
     if (!canvas_) return;
     textsPerFrame_ = static_cast<std::size_t>(std::max(1, perFrame));
     textsAskedThisFrame_ = true;
+    std::vector<Ref<Label>> labels;
     for (SceneObject* root : roots)
         if (root)
-            for (Ref<Label>& label : LabelsUnder(*root)) waitingTexts_.push_back(std::move(label));
-}
-
-void WidgetLayer::MakeTextsSoon(SceneObject& root, int perFrame) {
-    if (!canvas_) return;
-    textsPerFrame_ = static_cast<std::size_t>(std::max(1, perFrame));
-    textsAskedThisFrame_ = true;
-    const std::vector<Ref<Label>> labels = LabelsUnder(root);
-    waitingTexts_.insert(waitingTexts_.begin(), labels.begin(), labels.end());
+            for (Ref<Label>& label : LabelsUnder(*root)) labels.push_back(std::move(label));
+    waitingTexts_.insert(first ? waitingTexts_.begin() : waitingTexts_.end(), labels.begin(), labels.end());
 }
 
 std::size_t WidgetLayer::MakeWaitingTexts(World& world, std::size_t count) {

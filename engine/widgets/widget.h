@@ -158,6 +158,10 @@ public:
     const std::vector<Item>& Items() const { return items_; }
 
 private:
+    // Queues the texts of the labels under roots, before those waiting when first, at
+    // perFrame a frame.
+    void WaitForTexts(const std::vector<SceneObject*>& roots, bool first, int perFrame);
+
     Canvas* canvas_ = nullptr;
     std::vector<Item> items_;
     std::deque<Ref<Label>> waitingTexts_;  // made ahead, in the order given
